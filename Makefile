@@ -1,0 +1,45 @@
+# Velto: `make run` sets up and starts the editor; `make test` sets up and runs every test.
+SHELL := /bin/bash
+HOST_BUILD := build/host
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build build-web build-host run web test test-host test-unit test-types test-e2e bench clean
+
+setup:
+	@scripts/setup
+
+build: setup build-web build-host
+
+build-web:
+	npm run build
+
+build-host:
+	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(HOST_BUILD) -j $(JOBS)
+
+run: build
+	@scripts/run-editor $(HOST_BUILD)/velto
+
+web: setup build-web
+	npx vite preview --host 127.0.0.1 --port 4173 --strictPort
+
+test: build
+	$(MAKE) --no-print-directory test-host test-types test-unit test-e2e
+
+test-host:
+	cd $(HOST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-types:
+	npm run typecheck
+
+test-unit:
+	npx vitest run
+
+test-e2e:
+	npx vitest run --config vitest.e2e.config.ts --passWithNoTests
+
+bench: build
+	@for b in bench/*/run; do echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf build dist dist-runtime dist-mcp

@@ -1,0 +1,73 @@
+#include "core/commands.h"
+
+namespace velto {
+namespace {
+
+const char* kind_name(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::Text: return "a string";
+    case ArgKind::Boolean: return "a boolean";
+    case ArgKind::Number: return "a number";
+    case ArgKind::Object: return "an object";
+    case ArgKind::Any: return "a value";
+  }
+  return "a value";
+}
+
+bool fits(ArgKind kind, const nlohmann::json& value) {
+  switch (kind) {
+    case ArgKind::Text: return value.is_string();
+    case ArgKind::Boolean: return value.is_boolean();
+    case ArgKind::Number: return value.is_number();
+    case ArgKind::Object: return value.is_object();
+    case ArgKind::Any: return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string check_arguments(const CommandSpec& spec, const nlohmann::json& args) {
+  if (!args.is_null() && !args.is_object()) {
+    return "invalid arguments for command " + spec.name + ": expected an object of named arguments";
+  }
+  for (const auto& argument : spec.arguments) {
+    const bool present = args.is_object() && args.contains(argument.name) && !args.at(argument.name).is_null();
+    if (!present) {
+      if (argument.optional) continue;
+      return "invalid args `" + argument.name + "` for command `" + spec.name + "`: missing required key " +
+             argument.name;
+    }
+    if (!fits(argument.kind, args.at(argument.name))) {
+      return "invalid args `" + argument.name + "` for command `" + spec.name + "`: expected " +
+             kind_name(argument.kind);
+    }
+  }
+  return {};
+}
+
+void CommandRegistry::add(CommandSpec spec) {
+  auto name = spec.name;
+  commands_.insert_or_assign(std::move(name), std::move(spec));
+}
+
+const CommandSpec* CommandRegistry::find(const std::string& name) const {
+  auto found = commands_.find(name);
+  return found == commands_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> CommandRegistry::names() const {
+  std::vector<std::string> result;
+  for (const auto& [name, spec] : commands_) result.push_back(name);
+  return result;
+}
+
+Result<nlohmann::json> CommandRegistry::invoke(const std::string& name, const nlohmann::json& args,
+                                               CommandContext& ctx) const {
+  const CommandSpec* spec = find(name);
+  if (spec == nullptr) return fail("command " + name + " not found");
+  if (auto problem = check_arguments(*spec, args); !problem.empty()) return fail(problem);
+  return spec->handler(args.is_null() ? nlohmann::json::object() : args, ctx);
+}
+
+}  // namespace velto

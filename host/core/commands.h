@@ -1,0 +1,81 @@
+// The table of host commands shared by the desktop bridge and `velto invoke`.
+// Each command declares its arguments; they are checked before the handler
+// runs, so a missing or mistyped argument never reaches host logic.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/desktop_state.h"
+#include "core/result.h"
+
+namespace velto {
+
+enum class ArgKind { Text, Boolean, Number, Object, Any };
+
+struct ArgumentSpec {
+  std::string name;
+  ArgKind kind;
+  bool optional = false;  // optional arguments may be absent or null
+};
+
+// Where an event goes: every window, or only the one with this label.
+inline constexpr const char* kAllWindows = "";
+inline constexpr const char* kMainWindow = "main";
+
+using EventEmitter =
+    std::function<void(const std::string& target_label, const std::string& event, const nlohmann::json& payload)>;
+
+// Folders and programs the host takes from its platform. Tests and the
+// headless runner pass temporary folders instead.
+struct HostEnvironment {
+  std::filesystem::path app_data_dir;   // per-user application data (recent list, MCP workspace)
+  std::filesystem::path cache_dir;      // per-user cache (builder exchange files)
+  std::filesystem::path resource_dir;   // staged resources (builder script, dist-runtime, dist-mcp)
+  std::filesystem::path executable_path;
+  std::string platform;                 // "darwin", "linux", ...
+};
+
+struct CommandContext {
+  DesktopState& state;
+  const HostEnvironment& env;
+  EventEmitter emit;
+  std::string caller_label = kMainWindow;  // label of the window whose page called
+};
+
+using CommandHandler = std::function<Result<nlohmann::json>(const nlohmann::json& args, CommandContext& ctx)>;
+
+struct CommandSpec {
+  std::string name;
+  std::vector<ArgumentSpec> arguments;
+  CommandHandler handler;
+  bool runs_on_task = false;  // the shell runs it on a task thread instead of the main thread
+};
+
+// Checks `args` against the declared arguments; returns the error text or an
+// empty string when they fit.
+std::string check_arguments(const CommandSpec& spec, const nlohmann::json& args);
+
+class CommandRegistry {
+ public:
+  void add(CommandSpec spec);
+  const CommandSpec* find(const std::string& name) const;
+  std::vector<std::string> names() const;
+
+  // Unknown name, bad arguments and handler failures all come back as one text.
+  Result<nlohmann::json> invoke(const std::string& name, const nlohmann::json& args, CommandContext& ctx) const;
+
+ private:
+  std::map<std::string, CommandSpec> commands_;
+};
+
+// Each area of the host adds its commands to the table.
+void register_project_commands(CommandRegistry& registry);  // files, assets, recent list, platform
+void register_build_commands(CommandRegistry& registry);    // build pipeline, portable game, MCP
+
+}  // namespace velto
