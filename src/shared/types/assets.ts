@@ -1,45 +1,8 @@
 // Asset records: every piece of content a project uses, and the sprite-import,
 // sprite-frame and physics-material data carried on them.
 
-// Point-like records stored on assets. Kept local (and structurally identical to
-// the document's `Vector2`) so this module has no dependency on the scene types.
-interface AssetVector2 {
-  x: number;
-  y: number;
-}
-
-// Script metadata written by the script compiler. Structurally identical to the
-// scripting records; declared here so asset records type-check on their own.
-interface AssetScriptProperty {
-  name: string;
-  label: string;
-  type:
-    | 'number'
-    | 'string'
-    | 'boolean'
-    | 'vector2'
-    | 'color'
-    | 'enum'
-    | 'entity'
-    | 'prefab'
-    | 'texture'
-    | 'audio'
-    | 'asset';
-  defaultValue: number | string | boolean | AssetVector2 | null;
-  min?: number;
-  max?: number;
-  step?: number;
-  options?: string[];
-}
-
-interface AssetScriptSourceMap {
-  version: number;
-  file: string;
-  sources: string[];
-  sourcesContent?: string[];
-  names: string[];
-  mappings: string;
-}
+import type { Vector2 } from './components';
+import type { ScriptPropertyMetadata, ScriptSourceMap } from './scripting';
 
 export const ASSET_TYPES = [
   'image',
@@ -76,8 +39,8 @@ export interface SpriteSliceSettings {
   cellHeight: number;
   columns: number;
   rows: number;
-  offset: AssetVector2;
-  padding: AssetVector2;
+  offset: Vector2;
+  padding: Vector2;
 }
 
 export interface SpriteImportSettings {
@@ -114,7 +77,7 @@ export interface SpriteFrameData {
   /** Rectangle in the source image, origin top left, in pixels. */
   rect: SpriteFrameRect;
   /** Pivot as fractions of the frame size: (0, 0) top left, (1, 1) bottom right. */
-  pivot: AssetVector2;
+  pivot: Vector2;
   /** Nine-slice border in pixels. */
   border: SpriteFrameBorder;
   /** The atlas stores these pixels rotated 90 degrees clockwise. */
@@ -122,7 +85,7 @@ export interface SpriteFrameData {
   /** Untrimmed sprite size given by an atlas. */
   sourceSize?: SpriteFrameSize;
   /** Where the trimmed rectangle sits inside the untrimmed sprite. */
-  trimOffset?: AssetVector2;
+  trimOffset?: Vector2;
 }
 
 export interface PhysicsMaterial2D {
@@ -159,8 +122,8 @@ export interface AssetData {
   sourceText?: string;
   compiledSource?: string;
   diagnostics?: string[];
-  scriptProperties?: AssetScriptProperty[];
-  sourceMap?: AssetScriptSourceMap;
+  scriptProperties?: ScriptPropertyMetadata[];
+  sourceMap?: ScriptSourceMap;
   physicsMaterial?: PhysicsMaterial2D;
   spriteImport?: SpriteImportSettings;
   spriteFrame?: SpriteFrameData;
