@@ -3,11 +3,11 @@
 // properties it declares. Types are not checked here (the script editor does
 // that); this only needs the single-file transpiler and the syntax tree.
 import type * as TS from 'typescript';
-import type { AssetData } from '../../shared/types/assets';
+import type { ScriptSourceMap } from '../../shared/types/scripting';
 import { loadTypeScript, type TypeScriptApi } from './loadTypeScript';
 import { collectScriptProperties, scanScriptProperties, type ScriptPropertyMetadata } from './scriptProperties';
 
-export type ScriptSourceMap = NonNullable<AssetData['sourceMap']>;
+export type { ScriptSourceMap };
 
 /** The fields of an asset the compiler reads and writes. */
 export interface CompilableAsset {

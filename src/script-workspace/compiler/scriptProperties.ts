@@ -4,25 +4,15 @@
 // simply left out.
 import type * as TS from 'typescript';
 import type { TypeScriptApi } from './loadTypeScript';
-import type { AssetData } from '../../shared/types/assets';
+import {
+  SCRIPT_PROPERTY_KINDS,
+  type ScriptPropertyKind,
+  type ScriptPropertyMetadata,
+  type ScriptPropertyValue,
+} from '../../shared/types/scripting';
 
-export type ScriptPropertyMetadata = NonNullable<AssetData['scriptProperties']>[number];
-export type ScriptPropertyKind = ScriptPropertyMetadata['type'];
-export type ScriptPropertyDefault = ScriptPropertyMetadata['defaultValue'];
-
-export const SCRIPT_PROPERTY_KINDS: readonly ScriptPropertyKind[] = [
-  'number',
-  'string',
-  'boolean',
-  'vector2',
-  'color',
-  'enum',
-  'entity',
-  'prefab',
-  'texture',
-  'audio',
-  'asset',
-];
+export type { ScriptPropertyKind, ScriptPropertyMetadata };
+type ScriptPropertyDefault = ScriptPropertyValue;
 
 const PROPERTY_DECORATOR = 'property';
 
