@@ -1,0 +1,55 @@
+// The build, portable-game and MCP commands of the command table.
+#include "core/build_pipeline.h"
+#include "core/commands.h"
+#include "core/mcp_workspace.h"
+
+namespace velto {
+namespace {
+
+const nlohmann::json& argument(const nlohmann::json& args, const char* name) {
+  static const nlohmann::json kNull;
+  const auto found = args.find(name);
+  return found == args.end() ? kNull : *found;
+}
+
+Result<nlohmann::json> portable_game_command(const nlohmann::json&, CommandContext& ctx) {
+  auto game = ctx.state.with([](DesktopStateInner& inner) { return inner.portable_game; });
+  if (!game) return fail(game.error());
+  return game->value_or(nullptr);
+}
+
+}  // namespace
+
+void register_build_commands(CommandRegistry& registry) {
+  registry.add({"build_project",
+                {{"request", ArgKind::Any}},
+                [](const nlohmann::json& args, CommandContext& ctx) {
+                  // Every build looks the runtime up again; nothing is cached.
+                  return build_project_blocking(ctx.env, BuildTools::from_process_environment(),
+                                                argument(args, "request"));
+                },
+                /*runs_on_task=*/true});
+  registry.add({"get_portable_game", {}, portable_game_command});
+  registry.add({"get_mcp_config",
+                {{"project", ArgKind::Any, /*optional=*/true}},
+                [](const nlohmann::json& args, CommandContext& ctx) {
+                  return get_mcp_config(ctx.state, ctx.env, JsRuntimeSearch::from_process_environment(),
+                                        argument(args, "project"));
+                }});
+  registry.add({"set_mcp_live",
+                {{"enabled", ArgKind::Boolean}, {"project", ArgKind::Any, /*optional=*/true}},
+                [](const nlohmann::json& args, CommandContext& ctx) {
+                  return set_mcp_live(ctx.state, ctx.env, ctx.emit, args.at("enabled").get<bool>(),
+                                      argument(args, "project"));
+                }});
+  registry.add({"get_mcp_live_state", {}, [](const nlohmann::json&, CommandContext& ctx) {
+                  return get_mcp_live_state(ctx.state, ctx.env);
+                }});
+  registry.add({"sync_mcp_project",
+                {{"project", ArgKind::Any}},
+                [](const nlohmann::json& args, CommandContext& ctx) {
+                  return sync_mcp_project(ctx.state, ctx.env, argument(args, "project"));
+                }});
+}
+
+}  // namespace velto

@@ -1,0 +1,101 @@
+#include "core/builder_sidecar.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/child_process.h"
+#include "core/resources.h"
+
+namespace velto {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Nanoseconds since the Unix epoch, in decimal: the same number names the
+// request and the result file of one build.
+Result<std::string> exchange_number() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  if (since_epoch.count() < 0) return fail("system clock is set before the Unix epoch");
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
+  return std::to_string(static_cast<unsigned long long>(nanos));
+}
+
+Status write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return fail("Could not write " + utf8_lossy(path.string()) + ": " + std::strerror(errno));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return fail("Could not write " + utf8_lossy(path.string()));
+  return ok_status();
+}
+
+Result<std::string> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(std::string(std::strerror(errno)) + ": " + utf8_lossy(path.string()));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return fail("Could not read " + utf8_lossy(path.string()));
+  return bytes.str();
+}
+
+void remove_quietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+}  // namespace
+
+Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsRuntimeSearch& runtime,
+                                           const nlohmann::json& request) {
+  if (env.cache_dir.empty()) return fail("The application cache directory is unknown");
+  const fs::path builder_folder = env.cache_dir / "builder";
+  std::error_code ec;
+  fs::create_directories(builder_folder, ec);
+  if (ec) return fail(ec.message());
+
+  auto number = exchange_number();
+  if (!number) return fail(number.error());
+  const fs::path request_path = builder_folder / ("request-" + *number + ".json");
+  const fs::path result_path = builder_folder / ("result-" + *number + ".json");
+
+  // Compact, keys sorted (nlohmann's object map keeps them in order); strings
+  // that are not UTF-8 are written with U+FFFD instead of failing the build.
+  const std::string request_text = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (auto written = write_file(request_path, request_text); !written) return fail(written.error());
+
+  auto script = resource_or_repository(env, kBuilderScriptResource);
+  if (!script) return fail(script.error());
+  auto runtime_folder = resource_or_repository(env, kRuntimeTemplateResource);
+  if (!runtime_folder) return fail(runtime_folder.error());
+
+  const std::string program = resolve_js_runtime_command(runtime);
+  std::vector<std::pair<std::string, std::string>> extra_environment;
+  if (!env.executable_path.empty()) {
+    extra_environment.emplace_back(kHostExecutableVariable, utf8_lossy(env.executable_path.string()));
+  }
+  auto outcome = run_program(program,
+                             {utf8_lossy(script->string()), utf8_lossy(request_path.string()),
+                              utf8_lossy(result_path.string()), utf8_lossy(runtime_folder->string())},
+                             extra_environment);
+  if (!outcome) return fail(std::string(kBuildServiceStartMessage) + " " + outcome.error());
+
+  remove_quietly(request_path);
+  if (!outcome->succeeded()) {
+    remove_quietly(result_path);
+    return fail(trim_white_space(utf8_lossy(outcome->standard_error)));
+  }
+
+  auto text = read_file(result_path);
+  if (!text) return fail(text.error());
+  remove_quietly(result_path);
+  try {
+    return nlohmann::json::parse(utf8_lossy(*text));
+  } catch (const nlohmann::json::exception& error) {
+    return fail(error.what());
+  }
+}
+
+}  // namespace velto

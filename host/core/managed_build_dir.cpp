@@ -1,0 +1,31 @@
+#include "core/managed_build_dir.h"
+
+#include <fstream>
+
+#include "core/child_process.h"
+
+namespace velto {
+
+Status prepare_managed_build_directory(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // Metadata that cannot be read counts as an absent folder.
+  const auto metadata = fs::status(dir, ec);
+  const bool exists = !ec && metadata.type() != fs::file_type::not_found;
+  if (exists) {
+    if (!fs::is_regular_file(dir / kManagedBuildMarker, ec)) {
+      return fail("Refusing to overwrite an unmanaged directory: " + utf8_lossy(dir.string()));
+    }
+    fs::remove_all(dir, ec);
+    if (ec) return fail(ec.message());
+  }
+  fs::create_directories(dir, ec);
+  if (ec) return fail(ec.message());
+  std::ofstream marker(dir / kManagedBuildMarker, std::ios::binary | std::ios::trunc);
+  marker << kManagedBuildMarkerText;
+  marker.close();
+  if (!marker) return fail("Could not write the build marker in " + utf8_lossy(dir.string()));
+  return ok_status();
+}
+
+}  // namespace velto

@@ -1,0 +1,72 @@
+#include "core/mcp_watcher.h"
+
+#include <atomic>
+#include <thread>
+
+#include "core/json_io.h"
+#include "core/mcp_workspace.h"
+#include "core/project_files.h"
+
+namespace velto {
+namespace {
+
+std::atomic<int> g_running_watchers{0};
+
+class RunningWatcher {
+ public:
+  RunningWatcher() { g_running_watchers.fetch_add(1); }
+  ~RunningWatcher() { g_running_watchers.fetch_sub(1); }
+  RunningWatcher(const RunningWatcher&) = delete;
+  RunningWatcher& operator=(const RunningWatcher&) = delete;
+};
+
+bool stopped(const McpWatcherHandle& handle) { return handle.stop.load(std::memory_order_acquire); }
+
+enum class Tick { Continue, End };
+
+Tick watch_once(DesktopState& state, const EventEmitter& emit, const std::filesystem::path& workspace) {
+  // A missing, half-written or invalid file is tried again on the next tick.
+  auto text = read_utf8_file(workspace);
+  if (!text) return Tick::Continue;
+  auto project = parse_json_text(*text);
+  if (!project || !validate_project(*project)) return Tick::Continue;
+
+  // Only a text that differs from the host's last write (or the last change
+  // already delivered) is news; this keeps the editor's own writes home.
+  auto changed = state.with([&](DesktopStateInner& inner) {
+    if (!inner.mcp_live || inner.mcp_workspace_text == *text) return false;
+    inner.mcp_workspace_text = *text;
+    return true;
+  });
+  if (!changed) return Tick::End;
+  if (*changed && emit) {
+    try {
+      emit(kAllWindows, kMcpProjectChangedEvent,
+           nlohmann::json{{"path", path_text(workspace)}, {"project", std::move(*project)}});
+    } catch (...) {
+      // A window that cannot take the event must not end the watcher.
+    }
+  }
+  return Tick::Continue;
+}
+
+}  // namespace
+
+void run_mcp_watcher(DesktopState& state, EventEmitter emit, std::filesystem::path workspace,
+                     std::shared_ptr<McpWatcherHandle> handle) {
+  RunningWatcher running;
+  if (stopped(*handle)) return;
+  do {
+    std::this_thread::sleep_for(kMcpWatchInterval);
+    if (watch_once(state, emit, workspace) == Tick::End) return;
+  } while (!stopped(*handle));
+}
+
+void start_mcp_watcher(DesktopState& state, EventEmitter emit, std::filesystem::path workspace,
+                       std::shared_ptr<McpWatcherHandle> handle) {
+  std::thread(run_mcp_watcher, std::ref(state), std::move(emit), std::move(workspace), std::move(handle)).detach();
+}
+
+int running_mcp_watchers() { return g_running_watchers.load(); }
+
+}  // namespace velto
