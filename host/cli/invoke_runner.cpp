@@ -1,0 +1,113 @@
+#include "cli/invoke_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/json_io.h"
+
+namespace velto::cli {
+
+using nlohmann::json;
+
+void LineWriter::line(std::string_view text) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  std::fwrite(text.data(), 1, text.size(), out_);
+  std::fputc('\n', out_);
+  std::fflush(out_);
+}
+
+InvokeRunner::InvokeRunner(HostEnvironment env, std::FILE* out, std::FILE* err)
+    : env_(std::move(env)),
+      state_(std::make_shared<DesktopState>()),
+      writer_(std::make_shared<LineWriter>(out)),
+      err_(err) {
+  register_project_commands(registry_);
+  register_build_commands(registry_);
+}
+
+InvokeRunner::~InvokeRunner() {
+  // A watcher started by a batch must not outlive the runner's work.
+  (void)state_->with([](DesktopStateInner& inner) {
+    if (inner.mcp_watcher) inner.mcp_watcher->stop = true;
+  });
+}
+
+Result<json> InvokeRunner::call(const std::string& command, const json& args) {
+  // The emitter keeps the writer alive on its own: a background thread may
+  // emit after this call returns.
+  std::weak_ptr<LineWriter> weak_writer = writer_;
+  const bool print = print_events_;
+  EventEmitter emit = [weak_writer, print](const std::string&, const std::string& event, const json& payload) {
+    if (!print) return;
+    if (auto writer = weak_writer.lock()) {
+      writer->line(to_compact_text(json{{"event", event}, {"payload", payload}}));
+    }
+  };
+  CommandContext ctx{*state_, env_, std::move(emit), kMainWindow};
+  try {
+    return registry_.invoke(command, args, ctx);
+  } catch (const std::exception& error) {
+    return fail(error.what());
+  }
+}
+
+int InvokeRunner::run_one(const std::string& command, std::string_view args_text) {
+  auto args = parse_json_text(args_text);
+  if (!args) {
+    std::fprintf(err_, "invalid arguments for command %s: %s\n", command.c_str(), args.error().c_str());
+    return 1;
+  }
+  auto result = call(command, *args);
+  if (!result) {
+    std::fprintf(err_, "%s\n", result.error().c_str());
+    return 1;
+  }
+  writer_->line(to_compact_text(*result));
+  return 0;
+}
+
+std::optional<json> InvokeRunner::run_batch_line(std::string_view line) {
+  auto parsed = parse_json_text(line);
+  if (!parsed) return json{{"ok", false}, {"error", parsed.error()}};
+  const json& request = *parsed;
+  if (request.is_object() && request.contains("sleep") && !request.contains("command")) {
+    const json& ms = request.at("sleep");
+    if (!ms.is_number() || ms.get<double>() < 0) {
+      return json{{"ok", false}, {"error", "sleep needs a non-negative number of milliseconds"}};
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms.get<double>()));
+    return std::nullopt;
+  }
+  if (!request.is_object() || !request.contains("command") || !request.at("command").is_string()) {
+    return json{{"ok", false}, {"error", "a batch line needs a text \"command\" or a \"sleep\""}};
+  }
+  const json args = request.contains("args") ? request.at("args") : json::object();
+  auto result = call(request.at("command").get<std::string>(), args);
+  if (!result) return json{{"ok", false}, {"error", result.error()}};
+  return json{{"ok", true}, {"value", std::move(result).value()}};
+}
+
+void InvokeRunner::run_batch(std::string_view lines) {
+  print_events_ = true;
+  size_t at = 0;
+  while (at < lines.size()) {
+    size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (auto reply = run_batch_line(line)) writer_->line(to_compact_text(*reply));
+  }
+}
+
+std::string read_all_stdin() {
+  std::string text;
+  char buffer[1 << 16];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, got);
+  return text;
+}
+
+}  // namespace velto::cli

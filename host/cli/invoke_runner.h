@@ -1,0 +1,63 @@
+// The engine of `velto invoke`: one command table, one DesktopState and one
+// guarded stdout for every result and event line.
+#pragma once
+
+#include <memory>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/commands.h"
+
+namespace velto::cli {
+
+// Every line on stdout goes through here, so that events from other threads
+// (file watchers, builds) never interleave with results.
+class LineWriter {
+ public:
+  explicit LineWriter(std::FILE* out) : out_(out) {}
+  void line(std::string_view text);
+
+ private:
+  std::mutex mutex_;
+  std::FILE* out_;
+};
+
+class InvokeRunner {
+ public:
+  explicit InvokeRunner(HostEnvironment env, std::FILE* out = stdout, std::FILE* err = stderr);
+  ~InvokeRunner();
+  InvokeRunner(const InvokeRunner&) = delete;
+  InvokeRunner& operator=(const InvokeRunner&) = delete;
+
+  // Runs one command: the result on stdout and 0, or the error text on stderr and 1.
+  int run_one(const std::string& command, std::string_view args_text);
+
+  // Runs JSON lines in order: {"command": NAME, "args": {...}} prints
+  // {"ok": true, "value": ...} or {"ok": false, "error": "..."}; {"sleep": MS}
+  // waits. Events print as {"event": NAME, "payload": ...} meanwhile.
+  void run_batch(std::string_view lines);
+
+  // The reply line of one batch line (without the line feed); none for a sleep.
+  std::optional<nlohmann::json> run_batch_line(std::string_view line);
+
+ private:
+  Result<nlohmann::json> call(const std::string& command, const nlohmann::json& args);
+
+  HostEnvironment env_;
+  CommandRegistry registry_;
+  // Shared with the emitter, which background threads may still hold.
+  std::shared_ptr<DesktopState> state_;
+  std::shared_ptr<LineWriter> writer_;
+  std::FILE* err_;
+  bool print_events_ = false;
+};
+
+// All of stdin.
+std::string read_all_stdin();
+
+}  // namespace velto::cli

@@ -1,0 +1,95 @@
+#include "core/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace velto {
+
+std::string system_error_text(int error_number, const std::filesystem::path& path) {
+  return std::generic_category().message(error_number) + ": " + path.string();
+}
+
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now so that a close error (e.g. a full disk on a network volume) is seen.
+  int close_now() {
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+Result<std::string> read_file_bytes(const std::filesystem::path& path, bool* not_found) {
+  if (not_found) *not_found = false;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    const int error = errno;
+    if (not_found && error == ENOENT) *not_found = true;
+    return fail(system_error_text(error, path));
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return fail(system_error_text(errno, path));
+  if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR, path));
+  std::string bytes;
+  // The size is a hint; files that grow or shrink while read are still read to the end.
+  size_t capacity = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 4096;
+  bytes.resize(capacity);
+  size_t used = 0;
+  while (true) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+    const ssize_t got = ::read(file.get(), bytes.data() + used, bytes.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(system_error_text(errno, path));
+    }
+    if (got == 0) break;
+    used += static_cast<size_t>(got);
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
+Status write_file_bytes(const std::filesystem::path& path, std::string_view bytes) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (file.get() < 0) return fail(system_error_text(errno, path));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return fail(system_error_text(errno, path));
+    }
+    done += static_cast<size_t>(wrote);
+  }
+  if (file.close_now() != 0) return fail(system_error_text(errno, path));
+  return ok_status();
+}
+
+Status create_folders(const std::filesystem::path& dir) {
+  if (dir.empty()) return ok_status();
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return fail(error.message() + ": " + dir.string());
+  return ok_status();
+}
+
+}  // namespace velto

@@ -1,0 +1,81 @@
+// The project-file, asset, recent-list and platform commands of the host.
+#include <exception>
+
+#include "core/commands.h"
+#include "core/platform_dirs.h"
+#include "core/project_assets.h"
+#include "core/project_files.h"
+#include "core/recent_projects.h"
+
+namespace velto {
+namespace {
+
+using nlohmann::json;
+
+// Commands answer with a value or one text; an unexpected exception (for
+// example memory exhaustion) becomes that text instead of ending the process.
+CommandHandler guarded(CommandHandler handler) {
+  return [handler = std::move(handler)](const json& args, CommandContext& ctx) -> Result<json> {
+    try {
+      return handler(args, ctx);
+    } catch (const std::exception& error) {
+      return fail(error.what());
+    }
+  };
+}
+
+Result<json> as_value(Result<OpenedProject> opened) {
+  if (!opened) return fail(opened.error());
+  return to_json_value(*opened);
+}
+
+Result<json> reimport_project_assets(DesktopState& state, const json& project) {
+  if (auto valid = validate_project(project); !valid) return fail(valid.error());
+  auto path = state.with([](DesktopStateInner& inner) { return inner.project_path; });
+  if (!path) return fail(path.error());
+  if (!path->has_value()) return fail(kReimportUnsavedMessage);
+  json document = project;
+  if (auto hydrated = hydrate_project_assets(**path, document); !hydrated) return fail(hydrated.error());
+  return to_json_value(opened_project(**path, std::move(document)));
+}
+
+void add(CommandRegistry& registry, std::string name, std::vector<ArgumentSpec> arguments, CommandHandler handler) {
+  registry.add(CommandSpec{std::move(name), std::move(arguments), guarded(std::move(handler)), false});
+}
+
+}  // namespace
+
+void register_project_commands(CommandRegistry& registry) {
+  add(registry, "desktop_platform", {}, [](const json&, CommandContext& ctx) -> Result<json> {
+    return json(ctx.env.platform.empty() ? host_platform() : ctx.env.platform);
+  });
+  add(registry, "current_project_path", {},
+      [](const json&, CommandContext& ctx) { return current_project_path(ctx.state); });
+  add(registry, "open_project_file", {{"projectPath", ArgKind::Text}}, [](const json& args, CommandContext& ctx) {
+    return as_value(open_project_file(ctx.state, args.at("projectPath").get<std::string>()));
+  });
+  add(registry, "save_project_file", {{"projectPath", ArgKind::Text}, {"project", ArgKind::Any}},
+      [](const json& args, CommandContext& ctx) {
+        return as_value(save_project_file(ctx.state, args.at("projectPath").get<std::string>(), args.at("project")));
+      });
+  add(registry, "consume_opened_project", {},
+      [](const json&, CommandContext& ctx) { return consume_opened_project(ctx.state); });
+  add(registry, "reimport_project_assets", {{"project", ArgKind::Any}},
+      [](const json& args, CommandContext& ctx) { return reimport_project_assets(ctx.state, args.at("project")); });
+  add(registry, "get_recent_projects", {},
+      [](const json&, CommandContext& ctx) -> Result<json> { return get_recent_projects(ctx.env.app_data_dir); });
+  add(registry, "remember_recent_project",
+      {{"projectPath", ArgKind::Text}, {"project", ArgKind::Any}, {"preview", ArgKind::Object, true}},
+      [](const json& args, CommandContext& ctx) -> Result<json> {
+        const json preview = args.contains("preview") ? args.at("preview") : json(nullptr);
+        auto done = remember_recent_project(ctx.env.app_data_dir, args.at("projectPath").get<std::string>(),
+                                            args.at("project"), preview);
+        if (!done) return fail(done.error());
+        return json(nullptr);
+      });
+  add(registry, "open_recent_project", {{"projectPath", ArgKind::Text}}, [](const json& args, CommandContext& ctx) {
+    return as_value(open_recent_project(ctx.state, ctx.env.app_data_dir, args.at("projectPath").get<std::string>()));
+  });
+}
+
+}  // namespace velto
