@@ -1,0 +1,18 @@
+// Installs `window.veltoDesktop` when the page runs inside the desktop shell.
+// In a plain browser there is no bridge and the editor keeps its document in
+// local storage only.
+import { createDesktopBridge, type DesktopBridgeDeps } from './desktopBridge';
+import { pageStorage } from './projectPaths';
+import { invoke, isInsideShell, listen } from './shellTransport';
+import type { VeltoDesktopBridge } from './types';
+
+export interface DesktopBridgeOptions {
+  warn?: DesktopBridgeDeps['warn'];
+}
+
+export async function initializeDesktopBridge(options: DesktopBridgeOptions = {}): Promise<VeltoDesktopBridge | null> {
+  if (!isInsideShell()) return null;
+  const bridge = await createDesktopBridge({ invoke, listen, storage: pageStorage(), warn: options.warn });
+  window.veltoDesktop = bridge;
+  return bridge;
+}

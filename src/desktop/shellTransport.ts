@@ -1,0 +1,135 @@
+// The page's two primitives for talking to the desktop shell: `invoke` a named
+// command with JSON arguments and `listen` to host events. The shell injects
+// `window.__veltoShell.ready`, resolved with its channel object; pages outside
+// the shell (a plain browser) have no such object.
+
+type Handler<A extends unknown[]> = (...args: A) => void;
+
+interface HostSignal<A extends unknown[]> {
+  connect(handler: Handler<A>): void;
+}
+
+/** The channel object the shell publishes as "velto". */
+export interface ShellHostObject {
+  invoke(id: string, command: string, argsJson: string): void;
+  reply: HostSignal<[id: string, ok: boolean, json: string]>;
+  event: HostSignal<[name: string, payloadJson: string]>;
+}
+
+declare global {
+  interface Window {
+    __veltoShell?: { ready: Promise<ShellHostObject> };
+  }
+}
+
+export const SHELL_UNAVAILABLE_MESSAGE = 'The Velto desktop shell is not available';
+
+export type InvokeFn = <T>(command: string, args?: Record<string, unknown>) => Promise<T>;
+export type ListenFn = <T>(event: string, handler: (payload: T) => void) => Promise<() => void>;
+
+export interface ShellTransport {
+  invoke: InvokeFn;
+  listen: ListenFn;
+}
+
+function parseJson(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return text;
+  }
+}
+
+/** A failure's reason is the host's text itself, never an Error with other words. */
+function failureReason(json: string): string {
+  const parsed = parseJson(json);
+  return typeof parsed === 'string' ? parsed : json;
+}
+
+/**
+ * Correlates replies with calls by id and fans host events out to listeners.
+ * Takes the shell object's promise so tests can hand in a fake channel.
+ */
+export function createShellTransport(ready: Promise<ShellHostObject>): ShellTransport {
+  const pending = new Map<string, { resolve: (value: unknown) => void; reject: (reason: string) => void }>();
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  let nextId = 0;
+
+  const connected = ready.then((host) => {
+    host.reply.connect((id, ok, json) => {
+      const call = pending.get(id);
+      if (!call) return;
+      pending.delete(id);
+      if (ok) call.resolve(json === '' ? null : parseJson(json));
+      else call.reject(failureReason(json));
+    });
+    host.event.connect((name, payloadJson) => {
+      const handlers = listeners.get(name);
+      if (!handlers || handlers.size === 0) return;
+      const payload = payloadJson === '' ? null : parseJson(payloadJson);
+      for (const handler of [...handlers]) handler(payload);
+    });
+    return host;
+  });
+
+  const invoke: InvokeFn = async <T>(command: string, args: Record<string, unknown> = {}) => {
+    const host = await connected;
+    nextId += 1;
+    const id = String(nextId);
+    const argsJson = JSON.stringify(args);
+    return new Promise<T>((resolve, reject) => {
+      pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+      try {
+        host.invoke(id, command, argsJson);
+      } catch (error) {
+        pending.delete(id);
+        reject(error instanceof Error ? error.message : String(error));
+      }
+    });
+  };
+
+  const listen: ListenFn = async <T>(event: string, handler: (payload: T) => void) => {
+    await connected;
+    let handlers = listeners.get(event);
+    if (!handlers) {
+      handlers = new Set();
+      listeners.set(event, handlers);
+    }
+    const entry = handler as (payload: unknown) => void;
+    handlers.add(entry);
+    return () => {
+      handlers.delete(entry);
+    };
+  };
+
+  return { invoke, listen };
+}
+
+let pageTransport: ShellTransport | null = null;
+
+function shellTransport(): ShellTransport | null {
+  if (pageTransport) return pageTransport;
+  const shell = typeof window === 'undefined' ? undefined : window.__veltoShell;
+  if (!shell) return null;
+  pageTransport = createShellTransport(shell.ready);
+  return pageTransport;
+}
+
+/** True when the page runs inside the desktop shell. */
+export function isInsideShell(): boolean {
+  return typeof window !== 'undefined' && window.__veltoShell !== undefined;
+}
+
+/** Calls a host command; rejects with the host's error text. */
+export function invoke<T>(command: string, args?: Record<string, unknown>): Promise<T> {
+  const transport = shellTransport();
+  if (!transport) return Promise.reject(SHELL_UNAVAILABLE_MESSAGE);
+  return transport.invoke<T>(command, args);
+}
+
+/** Subscribes to a host event; resolves with the function that unsubscribes. */
+export function listen<T>(event: string, handler: (payload: T) => void): Promise<() => void> {
+  const transport = shellTransport();
+  if (!transport) return Promise.reject(SHELL_UNAVAILABLE_MESSAGE);
+  return transport.listen<T>(event, handler);
+}
