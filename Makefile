@@ -16,6 +16,7 @@ build-web:
 build-host:
 	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(HOST_BUILD) -j $(JOBS)
+	scripts/stage-resources $(HOST_BUILD)
 
 run: build
 	@scripts/run-editor $(HOST_BUILD)/velto
