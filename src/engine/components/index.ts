@@ -1,0 +1,4 @@
+export * from './colliders';
+export * from './completeComponents';
+export * from './factories';
+export * from './tilemap';

@@ -1,0 +1,5 @@
+export * from './inputMigration';
+export * from './isProjectData';
+export * from './normalizeProjectData';
+export * from './ProjectStorage';
+export * from './templates';

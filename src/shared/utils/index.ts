@@ -1,0 +1,5 @@
+export * from './animationTiming';
+export * from './clone';
+export * from './ids';
+export * from './layers';
+export * from './records';
