@@ -1,0 +1,316 @@
+import type { EngineComponent, EntityData, PrefabData, SceneData } from '../../shared/types';
+import { findSceneEntity, isCollider2DComponent } from '../../shared/utils/transforms';
+import { EventBus, ownedEvents, type OwnedEvents } from '../events/Events';
+import { Vector2, type Vector2Like } from '../math/Vector2';
+import {
+  cloneEntityTree,
+  destroyEntityTree,
+  instantiateEntityRecord,
+  instantiatePrefabIntoScene,
+  isPrefabRecord,
+  setEntityParent,
+} from './entityOperations';
+import type { RuntimeEntityHooks } from './RuntimeEntityHooks';
+import { entityMissingMessage } from './runtimeErrors';
+import { cloneRecord } from './runtimeIds';
+import { RuntimeTransform } from './RuntimeTransform';
+
+export interface InstantiateOptions {
+  position?: Vector2Like;
+  rotation?: number;
+  parent?: RuntimeEntity | null;
+}
+
+export type InstantiateTemplate = PrefabData | EntityData;
+
+// Types that may appear more than once on an entity; each carries its own id.
+function isRepeatable(type: string): boolean {
+  return type === 'Script' || isCollider2DComponent({ type } as EngineComponent);
+}
+
+function componentIdOf(component: EngineComponent): string | undefined {
+  const id = (component as { id?: unknown }).id;
+  return typeof id === 'string' ? id : undefined;
+}
+
+function takesPartInPhysicsAlone(entity: EntityData): boolean {
+  if (!entity.enabled) return false;
+  let hasCollider = false;
+  for (const component of entity.components) {
+    if (component.type === 'Rigidbody2D' && !component.enabled) return false;
+    if (component.enabled && isCollider2DComponent(component)) hasCollider = true;
+  }
+  return hasCollider;
+}
+
+// Whether the entity or any descendant has a live collider: only then does moving it need a
+// physics rebuild.
+export function takesPartInPhysics(scene: SceneData, entity: EntityData, seen = new Set<string>()): boolean {
+  if (seen.has(entity.id)) return false;
+  seen.add(entity.id);
+  if (takesPartInPhysicsAlone(entity)) return true;
+  for (const childId of entity.children) {
+    const child = findSceneEntity(scene, childId);
+    if (child && takesPartInPhysics(scene, child, seen)) return true;
+  }
+  return false;
+}
+
+function isInstantiateOptions(value: unknown): value is InstantiateOptions {
+  return (
+    typeof value === 'object' &&
+    value !== null &&
+    ('position' in value || 'rotation' in value || 'parent' in value)
+  );
+}
+
+// A script-facing view of one entity of a running scene. Views are cheap and made on demand;
+// every member looks the entity up again, and two views of one entity are interchangeable.
+export class RuntimeEntity {
+  readonly id: string;
+  readonly #scene: SceneData;
+  readonly #hooks: RuntimeEntityHooks;
+  readonly #ownerId: string | undefined;
+
+  constructor(scene: SceneData, id: string, hooks: RuntimeEntityHooks, ownerId?: string) {
+    this.#scene = scene;
+    this.id = id;
+    this.#hooks = hooks;
+    this.#ownerId = ownerId;
+  }
+
+  get exists(): boolean {
+    return findSceneEntity(this.#scene, this.id) !== undefined;
+  }
+
+  get name(): string {
+    return this.#record().name;
+  }
+
+  get enabled(): boolean {
+    return this.#record().enabled;
+  }
+
+  get active(): boolean {
+    return this.#record().enabled;
+  }
+
+  set active(value: boolean) {
+    this.setActive(value);
+  }
+
+  get parent(): RuntimeEntity | null {
+    const record = this.#record();
+    if (!record.parentId || !findSceneEntity(this.#scene, record.parentId)) return null;
+    return this.#view(record.parentId);
+  }
+
+  get children(): RuntimeEntity[] {
+    return this.#record().children.map((id) => this.#view(id));
+  }
+
+  get layer(): string {
+    return this.#record().layer || 'Default';
+  }
+
+  set layer(value: string) {
+    const trimmed = String(value ?? '').trim();
+    this.#record().layer = trimmed === '' ? 'Default' : trimmed;
+    this.#hooks.onStructureChanged();
+  }
+
+  get tags(): string[] {
+    return [...(this.#record().tags ?? [])];
+  }
+
+  get events(): OwnedEvents {
+    this.#record();
+    return this.#hooks.events?.(this.id, this.#ownerId) ?? ownedEvents(new EventBus(), this.#ownerId ?? '');
+  }
+
+  get transform(): RuntimeTransform<RuntimeEntity> {
+    this.#record();
+    return new RuntimeTransform(
+      this.#scene,
+      this.id,
+      (id) => this.#view(id),
+      () => {
+        const record = findSceneEntity(this.#scene, this.id);
+        if (record && takesPartInPhysics(this.#scene, record)) this.#hooks.onStructureChanged();
+      },
+    );
+  }
+
+  getComponent(type: string): unknown {
+    const record = this.#record();
+    if (type === 'Animator') {
+      if (!record.components.some((component) => component.type === 'Animator')) return undefined;
+      return this.#hooks.animator?.(this.id, this.#ownerId);
+    }
+    return record.components.find((component) => component.type === type);
+  }
+
+  getComponents(type?: string): EngineComponent[] {
+    const components = this.#record().components;
+    return type === undefined ? [...components] : components.filter((component) => component.type === type);
+  }
+
+  hasComponent(type: string): boolean {
+    return this.#record().components.some((component) => component.type === type);
+  }
+
+  setText(value: string): void {
+    const record = this.#record();
+    const text = record.components.find((component) => component.type === 'TextRenderer') as
+      | { text: string }
+      | undefined;
+    if (!text) throw new Error(`${record.name} does not have a TextRenderer component`);
+    text.text = String(value);
+  }
+
+  addComponent(component: EngineComponent): void {
+    const record = this.#record();
+    if (!isRepeatable(component.type) && record.components.some((existing) => existing.type === component.type)) {
+      throw new Error(`${record.name} already has component ${component.type}`);
+    }
+    record.components.push(cloneRecord(component));
+    this.#hooks.onStructureChanged();
+  }
+
+  removeComponent(type: string, componentId?: string): void {
+    if (type === 'Transform') throw new Error('Transform is required and cannot be removed');
+    const record = this.#record();
+    const byId = componentId !== undefined && isRepeatable(type);
+    record.components = record.components.filter(
+      (component) => component.type !== type || (byId && componentIdOf(component) !== componentId),
+    );
+    this.#hooks.onStructureChanged();
+  }
+
+  setActive(active: boolean): void {
+    this.#record().enabled = Boolean(active);
+    this.#hooks.onStructureChanged();
+  }
+
+  setParent(parent: RuntimeEntity | null): void {
+    const record = this.#record();
+    setEntityParent(this.#scene, record, parent ? parent.id : null);
+    this.#hooks.onStructureChanged();
+  }
+
+  addChild(child: RuntimeEntity): void {
+    child.setParent(this);
+  }
+
+  removeChild(child: RuntimeEntity): void {
+    if (child.parent?.id === this.id) child.setParent(null);
+  }
+
+  addTag(tag: string): void {
+    const trimmed = String(tag ?? '').trim();
+    if (trimmed === '') return;
+    const record = this.#record();
+    if (!record.tags) record.tags = [];
+    if (!record.tags.includes(trimmed)) record.tags.push(trimmed);
+  }
+
+  removeTag(tag: string): void {
+    const record = this.#record();
+    if (record.tags) record.tags = record.tags.filter((candidate) => candidate !== tag);
+  }
+
+  hasTag(tag: string): boolean {
+    return (this.#record().tags ?? []).includes(tag);
+  }
+
+  destroy(): void {
+    const record = this.#record();
+    const ids = destroyEntityTree(this.#scene, record);
+    this.#hooks.onEntitiesDestroyed?.(ids);
+    this.#hooks.onStructureChanged();
+  }
+
+  clone(): RuntimeEntity {
+    const id = cloneEntityTree(this.#scene, this.#record());
+    this.#hooks.onStructureChanged();
+    return this.#view(id);
+  }
+
+  instantiate(template: InstantiateTemplate, positionOrOptions?: Vector2Like | InstantiateOptions): RuntimeEntity {
+    this.#record();
+    const options: InstantiateOptions = isInstantiateOptions(positionOrOptions)
+      ? positionOrOptions
+      : { position: positionOrOptions };
+    return instantiateInto(this.#scene, this.#hooks, this.#ownerId, template, options);
+  }
+
+  setVelocity(x: number, y: number): void {
+    this.#record();
+    this.#hooks.setVelocity?.(this.id, { x, y });
+  }
+
+  getVelocity(): Vector2 {
+    this.#record();
+    const velocity = this.#hooks.getVelocity?.(this.id) ?? { x: 0, y: 0 };
+    return new Vector2(velocity.x, velocity.y);
+  }
+
+  teleport(x: number, y: number): void {
+    this.#record();
+    const moved = this.#hooks.teleport?.(this.id, { x, y }) ?? false;
+    if (!moved) this.transform.position = { x, y };
+  }
+
+  playAudio(): void {
+    this.#record();
+    this.#hooks.playAudio?.(this.id);
+  }
+
+  playAnimation(clipNameOrId: string): void {
+    this.#record();
+    this.#hooks.playAnimation?.(this.id, clipNameOrId);
+  }
+
+  stopAnimation(): void {
+    this.#record();
+    this.#hooks.stopAnimation?.(this.id);
+  }
+
+  toString(): string {
+    const record = findSceneEntity(this.#scene, this.id);
+    return record ? `Entity(${record.name})` : `Entity(${this.id})`;
+  }
+
+  #record(): EntityData {
+    const record = findSceneEntity(this.#scene, this.id);
+    if (!record) throw new Error(entityMissingMessage(this.id));
+    return record;
+  }
+
+  #view(id: string): RuntimeEntity {
+    return new RuntimeEntity(this.#scene, id, this.#hooks, this.#ownerId);
+  }
+}
+
+// Instantiating into the scene: a prefab through prefab instancing, an entity record as one
+// new top-level entity (its children are not copied). The position is local to the parent given
+// in the same call.
+export function instantiateInto(
+  scene: SceneData,
+  hooks: RuntimeEntityHooks,
+  ownerId: string | undefined,
+  template: InstantiateTemplate,
+  options: InstantiateOptions,
+): RuntimeEntity {
+  let id: string;
+  if (isPrefabRecord(template)) {
+    id = instantiatePrefabIntoScene(scene, template, options.position);
+  } else {
+    id = instantiateEntityRecord(scene, template, options.position, undefined);
+  }
+  const view = new RuntimeEntity(scene, id, hooks, ownerId);
+  if (options.rotation !== undefined) view.transform.localRotation = options.rotation;
+  hooks.onStructureChanged();
+  if (options.parent !== undefined) view.setParent(options.parent);
+  return view;
+}

@@ -1,0 +1,180 @@
+import type { EntityData, SceneData, TransformComponent } from '../../shared/types';
+import {
+  findSceneEntity,
+  getTransform,
+  parentWorldTransformOf,
+  resolveWorldTransform,
+  rotateVector,
+  worldToLocalPosition,
+  type WorldTransform,
+} from '../../shared/utils/transforms';
+import { Vector2, type Vector2Like } from '../math/Vector2';
+import { entityMissingMessage } from './runtimeErrors';
+
+// A script-facing view of one entity's Transform. Every access looks the entity up again, so a
+// view never holds stale data; writes go straight into the scene record.
+
+export class RuntimeTransform<TEntity = unknown> {
+  readonly #scene: SceneData;
+  readonly #entityId: string;
+  readonly #makeEntity: (id: string) => TEntity;
+  readonly #changed: () => void;
+
+  constructor(scene: SceneData, entityId: string, makeEntity: (id: string) => TEntity, changed: () => void) {
+    this.#scene = scene;
+    this.#entityId = entityId;
+    this.#makeEntity = makeEntity;
+    this.#changed = changed;
+  }
+
+  get entity(): TEntity {
+    this.#record();
+    return this.#makeEntity(this.#entityId);
+  }
+
+  get position(): Vector2 {
+    return Vector2.linked(
+      () => this.#world().position,
+      (value) => this.#setWorldPosition(value),
+    );
+  }
+
+  set position(value: Vector2Like) {
+    this.#setWorldPosition(value);
+  }
+
+  get localPosition(): Vector2 {
+    return Vector2.linked(
+      () => this.#local().position,
+      (value) => this.#setLocalPosition(value),
+    );
+  }
+
+  set localPosition(value: Vector2Like) {
+    this.#setLocalPosition(value);
+  }
+
+  get rotation(): number {
+    return this.#world().rotation;
+  }
+
+  set rotation(value: number) {
+    const { entity, transform } = this.#record();
+    const parent = parentWorldTransformOf(entity, this.#scene);
+    transform.rotation = value - (parent ? parent.rotation : 0);
+    this.#changed();
+  }
+
+  get localRotation(): number {
+    return this.#local().rotation;
+  }
+
+  set localRotation(value: number) {
+    this.#local().rotation = value;
+    this.#changed();
+  }
+
+  get scale(): Vector2 {
+    return Vector2.linked(
+      () => this.#world().scale,
+      (value) => this.#setWorldScale(value),
+    );
+  }
+
+  set scale(value: Vector2Like) {
+    this.#setWorldScale(value);
+  }
+
+  get localScale(): Vector2 {
+    return Vector2.linked(
+      () => this.#local().scale,
+      (value) => this.#setLocalScale(value),
+    );
+  }
+
+  set localScale(value: Vector2Like) {
+    this.#setLocalScale(value);
+  }
+
+  get parent(): RuntimeTransform<TEntity> | null {
+    const { entity } = this.#record();
+    if (!entity.parentId || !findSceneEntity(this.#scene, entity.parentId)) return null;
+    return new RuntimeTransform(this.#scene, entity.parentId, this.#makeEntity, this.#changed);
+  }
+
+  translate(offset: Vector2Like, local = false): void {
+    if (local) {
+      const position = this.#local().position;
+      this.#setLocalPosition({ x: position.x + offset.x, y: position.y + offset.y });
+    } else {
+      const position = this.#world().position;
+      this.#setWorldPosition({ x: position.x + offset.x, y: position.y + offset.y });
+    }
+  }
+
+  rotate(degrees: number): void {
+    this.localRotation = this.localRotation + degrees;
+  }
+
+  lookAt(worldTarget: Vector2Like): void {
+    const position = this.#world().position;
+    this.rotation = (Math.atan2(worldTarget.y - position.y, worldTarget.x - position.x) * 180) / Math.PI;
+  }
+
+  localToWorld(point: Vector2Like): Vector2 {
+    const world = this.#world();
+    const rotated = rotateVector(point.x * world.scale.x, point.y * world.scale.y, world.rotation);
+    return new Vector2(rotated.x + world.position.x, rotated.y + world.position.y);
+  }
+
+  worldToLocal(point: Vector2Like): Vector2 {
+    const world = this.#world();
+    const rotated = rotateVector(point.x - world.position.x, point.y - world.position.y, -world.rotation);
+    return new Vector2(
+      rotated.x / (world.scale.x === 0 ? 1 : world.scale.x),
+      rotated.y / (world.scale.y === 0 ? 1 : world.scale.y),
+    );
+  }
+
+  #record(): { entity: EntityData; transform: TransformComponent } {
+    const entity = findSceneEntity(this.#scene, this.#entityId);
+    if (!entity) throw new Error(entityMissingMessage(this.#entityId));
+    const transform = getTransform(entity);
+    if (!transform) throw new Error(`${entity.name} has no Transform component`);
+    return { entity, transform };
+  }
+
+  #local(): TransformComponent {
+    return this.#record().transform;
+  }
+
+  #world(): WorldTransform {
+    const { entity, transform } = this.#record();
+    return resolveWorldTransform(entity, this.#scene) ?? transform;
+  }
+
+  #setWorldPosition(value: Vector2Like): void {
+    const { entity, transform } = this.#record();
+    transform.position = worldToLocalPosition(entity, this.#scene, { x: value.x, y: value.y });
+    this.#changed();
+  }
+
+  #setLocalPosition(value: Vector2Like): void {
+    this.#local().position = { x: value.x, y: value.y };
+    this.#changed();
+  }
+
+  #setWorldScale(value: Vector2Like): void {
+    const { entity, transform } = this.#record();
+    const parent = parentWorldTransformOf(entity, this.#scene);
+    const px = parent && parent.scale.x !== 0 ? parent.scale.x : 1;
+    const py = parent && parent.scale.y !== 0 ? parent.scale.y : 1;
+    transform.scale = { x: value.x / px, y: value.y / py };
+    this.#changed();
+  }
+
+  #setLocalScale(value: Vector2Like): void {
+    this.#local().scale = { x: value.x, y: value.y };
+    this.#changed();
+  }
+}

@@ -1,0 +1,681 @@
+import type {
+  AssetData,
+  EntityData,
+  ProjectData,
+  SceneData,
+  ScriptComponent,
+  ScriptPropertyMetadata,
+  ScriptSourceLocation,
+} from '../../shared/types';
+import { findSceneEntity, worldToLocalPosition, getTransform } from '../../shared/utils/transforms';
+import type { RuntimeGameContext } from '../core/RuntimeGameContext';
+import { RuntimeEntity, type InstantiateOptions, type InstantiateTemplate } from '../core/RuntimeEntity';
+import type { RuntimeEntityHooks } from '../core/RuntimeEntityHooks';
+import type { RuntimeSceneManager } from '../core/RuntimeSceneManager';
+import { EventBus, ownedEvents, type OwnedEvents } from '../events/Events';
+import type { Vector2Like } from '../math/Vector2';
+import type { RuntimeLogLevel } from '../runtimeLog';
+import type { RuntimeInput, RuntimePhysics } from '../runtimeSystems';
+import { SceneQuery } from '../scene/SceneQuery';
+import { RuntimeTime } from '../time/Time';
+import { TimerManager, type TimerApi, type TimerHandle, type TimerOptions } from '../time/Timer';
+import { formatLogValues, swapDebugSink, type DebugSink } from './Debug';
+import { createEngineModule, type EngineModuleScope } from './engineModule';
+import { RuntimeConsole } from './RuntimeConsole';
+import { Script, type ScriptClass } from './Script';
+import { ScriptModuleError } from './ScriptModuleError';
+import { ScriptModuleLoader } from './ScriptModuleLoader';
+import { assetStartLocation, locationFromStack } from './ScriptSourceLocation';
+
+export interface ScriptSystemOptions {
+  project: ProjectData;
+  scene: SceneData;
+  physics: RuntimePhysics;
+  input: RuntimeInput;
+  sceneManager: RuntimeSceneManager;
+  game: RuntimeGameContext;
+  time?: RuntimeTime;
+  save: unknown;
+  dialogue: unknown;
+  audioMixer: unknown;
+  onStructureChanged(): void;
+  playAudio(entityId: string): void;
+  playAnimation?(entityId: string, clipNameOrId: string): void;
+  stopAnimation?(entityId: string): void;
+  animator?(entityId: string, ownerId: string): unknown;
+  removeAnimationOwner?(ownerId: string): void;
+  log(level: RuntimeLogLevel, message: string, location?: ScriptSourceLocation): void;
+  // Classes for the built-in script ids ("builtin:..."), which need no asset.
+  builtinScripts?: Readonly<Record<string, ScriptClass>>;
+  // Engine-module members contributed by other systems (physics queries, colliders, navigation).
+  engineModuleMembers?: (scope: EngineModuleScope & { ownerId: string; entityId: string }) => Record<string, unknown>;
+  // Turns a raw contact event of the physics world into what scripts receive, seen from the
+  // given record's owned view; null skips the record (for example when a collider is gone).
+  contactEvent?: (raw: unknown, owner: RuntimeEntity, ownerId: string) => unknown | null;
+}
+
+export type ContactPhase = 'enter' | 'stay' | 'exit';
+
+interface ScriptRecord {
+  ownerId: string;
+  entityId: string;
+  entityName: string;
+  component: ScriptComponent;
+  instance: Script;
+  asset: AssetData | undefined;
+  active: boolean;
+  started: boolean;
+  // The entity was destroyed: its timers and listeners are gone and it gets no more calls until
+  // its record is discarded at the next synchronisation.
+  detached: boolean;
+  seen: number;
+  sink: DebugSink;
+}
+
+interface RawContactEvent {
+  entityId?: string;
+  isTrigger?: boolean;
+}
+
+// Everything one script registers is owned by the pair (entity, Script component): copies of an
+// entity keep their components' ids, so the component id alone would tie clones together.
+export function scriptOwnerId(entityId: string, componentId: string): string {
+  return `${entityId}/${componentId}`;
+}
+
+function errorMessage(error: unknown): string {
+  return error instanceof Error ? error.message : 'Unknown script error';
+}
+
+function errorStack(error: unknown): string | undefined {
+  return error instanceof Error ? error.stack : undefined;
+}
+
+const PHASE_METHODS: Record<ContactPhase, { trigger: string; collision: string }> = {
+  enter: { trigger: 'onTriggerEnter', collision: 'onCollisionEnter' },
+  stay: { trigger: 'onTriggerStay', collision: 'onCollisionStay' },
+  exit: { trigger: 'onTriggerExit', collision: 'onCollisionExit' },
+};
+
+// The script host of one running scene: one instance per Script component, created, kept in
+// step with the scene and driven through its lifecycle in scene and component order. Every error
+// a script raises is caught per call and logged with the script's location.
+export class ScriptSystem {
+  readonly #options: ScriptSystemOptions;
+  readonly #scene: SceneData;
+  readonly #time: RuntimeTime;
+  readonly #timers = new TimerManager();
+  readonly #globalBus = new EventBus();
+  readonly #entityBuses = new Map<string, EventBus>();
+  readonly #recordsByEntity = new Map<string, ScriptRecord[]>();
+  readonly #recordsByOwner = new Map<string, ScriptRecord>();
+  readonly #hooks: RuntimeEntityHooks;
+  #ordered: ScriptRecord[] = [];
+  #recordCount = 0;
+  #stamp = 0;
+  #started = false;
+  // One report per Script component for a failure that would otherwise repeat at every
+  // synchronisation (no asset, not compiled, failing creation), until its asset changes.
+  readonly #reportedFailures = new Map<string, string>();
+
+  constructor(options: ScriptSystemOptions) {
+    this.#options = options;
+    this.#scene = options.scene;
+    this.#time = options.time ?? new RuntimeTime();
+    this.#hooks = this.#makeHooks();
+  }
+
+  get time(): RuntimeTime {
+    return this.#time;
+  }
+
+  get globalEvents(): EventBus {
+    return this.#globalBus;
+  }
+
+  start(): void {
+    this.#synchronize();
+    this.#started = true;
+    for (const record of this.#ordered) this.#startRecord(record);
+  }
+
+  update(deltaSeconds: number): void {
+    this.#synchronize();
+    for (const record of this.#ordered) {
+      if (!record.active || record.detached) continue;
+      this.#startRecord(record);
+      this.#invoke(record, 'update', deltaSeconds);
+    }
+  }
+
+  fixedUpdate(deltaSeconds: number): void {
+    this.#synchronize();
+    for (const record of this.#ordered) {
+      if (!record.active || record.detached) continue;
+      this.#startRecord(record);
+      this.#invoke(record, 'fixedUpdate', deltaSeconds);
+    }
+  }
+
+  advanceTime(scaledDelta: number, unscaledDelta: number): void {
+    this.#synchronize();
+    this.#timers.update(scaledDelta, unscaledDelta);
+  }
+
+  // A contact event of the physics world, delivered as the trigger or collision method.
+  collisionEnter(event: unknown): void;
+  collisionEnter(entityId: string, otherEntityId: string, trigger?: boolean): void;
+  collisionEnter(eventOrEntityId: unknown, otherEntityId?: string, trigger = false): void {
+    if (typeof eventOrEntityId === 'string') {
+      this.#deliverLegacyContact(eventOrEntityId, otherEntityId ?? '', trigger);
+      return;
+    }
+    this.#deliverContact('enter', eventOrEntityId);
+  }
+
+  collisionStay(event: unknown): void {
+    this.#deliverContact('stay', event);
+  }
+
+  collisionExit(event: unknown): void {
+    this.#deliverContact('exit', event);
+  }
+
+  uiEvent(entityId: string, type: string): void {
+    this.#entityBus(entityId).emit(type);
+  }
+
+  animationEvent(entityId: string, event: unknown): void {
+    for (const record of this.#recordsByEntity.get(entityId) ?? []) {
+      if (!record.active || record.detached) continue;
+      this.#startRecord(record);
+      this.#invoke(record, 'onAnimationEvent', event);
+    }
+  }
+
+  animationComplete(ownerId: string | undefined, callback: () => void, animationName: string): void {
+    const record = ownerId === undefined ? undefined : this.#recordsByOwner.get(ownerId);
+    if (ownerId !== undefined && (!record || !record.active)) return;
+    const previous = record ? swapDebugSink(record.sink) : undefined;
+    try {
+      callback();
+    } catch (error) {
+      const method = `onComplete(${animationName})`;
+      if (record) this.#reportError(record.entityName, record.asset, method, error);
+      else this.#reportError('Animator', undefined, method, error);
+    } finally {
+      if (previous) swapDebugSink(previous);
+    }
+  }
+
+  // Told by entity views that entities were destroyed: their scripts lose timers, listeners and
+  // animator subscriptions at once; the records follow at the next synchronisation.
+  entitiesDestroyed(entityIds: readonly string[]): void {
+    for (const entityId of entityIds) {
+      this.#entityBuses.get(entityId)?.clear();
+      this.#entityBuses.delete(entityId);
+      for (const record of this.#recordsByEntity.get(entityId) ?? []) {
+        record.detached = true;
+        this.#releaseOwner(record.ownerId);
+      }
+    }
+  }
+
+  destroy(): void {
+    for (const record of this.#ordered) this.#destroyRecord(record);
+    this.#ordered = [];
+    this.#recordsByEntity.clear();
+    this.#recordsByOwner.clear();
+    this.#recordCount = 0;
+    this.#timers.clear();
+    this.#globalBus.clear();
+    for (const bus of this.#entityBuses.values()) bus.clear();
+    this.#entityBuses.clear();
+    this.#started = false;
+  }
+
+  // Script instances on an entity, in component order (for queries by script class).
+  instancesOn(entityId: string): readonly Script[] {
+    return (this.#recordsByEntity.get(entityId) ?? []).map((record) => record.instance);
+  }
+
+  entityHooks(): RuntimeEntityHooks {
+    return this.#hooks;
+  }
+
+  // --- synchronisation -------------------------------------------------------------------
+
+  // Brings the records in step with the scene. It runs several times per frame, so when nothing
+  // changed it only walks the scene and compares; it allocates nothing on that path.
+  #synchronize(): void {
+    const stamp = ++this.#stamp;
+    let orderChanged = false;
+    for (const record of this.#ordered) {
+      if (!findSceneEntity(this.#scene, record.entityId)) {
+        this.#discard(record);
+        orderChanged = true;
+      }
+    }
+    let position = 0;
+    let seen = 0;
+    const entities = this.#scene.entities;
+    for (let e = 0; e < entities.length; e += 1) {
+      const entity = entities[e];
+      const components = entity.components;
+      for (let c = 0; c < components.length; c += 1) {
+        const component = components[c];
+        if (component.type !== 'Script') continue;
+        const script = component as ScriptComponent;
+        let record = this.#findRecord(entity.id, script.id);
+        if (record && record.component.scriptAssetId !== script.scriptAssetId) {
+          this.#discard(record);
+          record = undefined;
+          orderChanged = true;
+        }
+        if (record) {
+          record.component = script;
+          record.entityName = entity.name;
+          record.seen = stamp;
+          seen += 1;
+          if (this.#ordered[position] !== record) orderChanged = true;
+          position += 1;
+          this.#setActivity(record, entity.enabled && script.enabled);
+        } else {
+          const created = this.#create(entity, script);
+          if (created) {
+            created.seen = stamp;
+            seen += 1;
+            orderChanged = true;
+            position += 1;
+          }
+        }
+      }
+    }
+    if (seen !== this.#recordCount) {
+      for (const record of [...this.#recordsByOwner.values()]) {
+        if (record.seen !== stamp) this.#discard(record);
+      }
+      orderChanged = true;
+    }
+    if (orderChanged) this.#rebuildOrder();
+  }
+
+  #findRecord(entityId: string, componentId: string): ScriptRecord | undefined {
+    const list = this.#recordsByEntity.get(entityId);
+    if (!list) return undefined;
+    for (let i = 0; i < list.length; i += 1) {
+      if (list[i].component.id === componentId) return list[i];
+    }
+    return undefined;
+  }
+
+  #rebuildOrder(): void {
+    const ordered: ScriptRecord[] = [];
+    for (const entity of this.#scene.entities) {
+      const list = this.#recordsByEntity.get(entity.id);
+      if (!list) continue;
+      const inOrder: ScriptRecord[] = [];
+      for (const component of entity.components) {
+        if (component.type !== 'Script') continue;
+        const record = list.find((candidate) => candidate.component.id === (component as ScriptComponent).id);
+        if (record && !inOrder.includes(record)) inOrder.push(record);
+      }
+      this.#recordsByEntity.set(entity.id, inOrder);
+      ordered.push(...inOrder);
+    }
+    this.#ordered = ordered;
+  }
+
+  #register(record: ScriptRecord): void {
+    const list = this.#recordsByEntity.get(record.entityId);
+    if (list) list.push(record);
+    else this.#recordsByEntity.set(record.entityId, [record]);
+    this.#recordsByOwner.set(record.ownerId, record);
+    this.#recordCount += 1;
+  }
+
+  #discard(record: ScriptRecord): void {
+    if (this.#recordsByOwner.get(record.ownerId) !== record) return;
+    this.#recordsByOwner.delete(record.ownerId);
+    this.#recordCount -= 1;
+    const list = this.#recordsByEntity.get(record.entityId);
+    if (list) {
+      const remaining = list.filter((candidate) => candidate !== record);
+      if (remaining.length === 0) this.#recordsByEntity.delete(record.entityId);
+      else this.#recordsByEntity.set(record.entityId, remaining);
+    }
+    this.#destroyRecord(record);
+  }
+
+  // --- record lifecycle -------------------------------------------------------------------
+
+  #setActivity(record: ScriptRecord, active: boolean): void {
+    if (record.active === active) return;
+    record.active = active;
+    if (active) {
+      this.#invoke(record, 'onEnable');
+      if (this.#started) this.#startRecord(record);
+    } else {
+      this.#invoke(record, 'onDisable');
+    }
+  }
+
+  #startRecord(record: ScriptRecord): void {
+    if (!record.active || record.started) return;
+    record.started = true;
+    this.#invoke(record, 'start');
+  }
+
+  #destroyRecord(record: ScriptRecord): void {
+    if (record.active) {
+      record.active = false;
+      this.#invoke(record, 'onDisable');
+    }
+    this.#invoke(record, 'onDestroy');
+    this.#releaseOwner(record.ownerId);
+  }
+
+  #releaseOwner(ownerId: string): void {
+    this.#timers.cancelOwner(ownerId);
+    this.#globalBus.removeOwner(ownerId);
+    for (const bus of this.#entityBuses.values()) bus.removeOwner(ownerId);
+    this.#options.removeAnimationOwner?.(ownerId);
+  }
+
+  #create(entity: EntityData, component: ScriptComponent): ScriptRecord | undefined {
+    const ownerId = scriptOwnerId(entity.id, component.id);
+    const scriptAssetId = component.scriptAssetId;
+    const builtin = scriptAssetId ? this.#options.builtinScripts?.[scriptAssetId] : undefined;
+    const asset = builtin
+      ? undefined
+      : this.#options.project.assets.find((candidate) => candidate.type === 'script' && candidate.id === scriptAssetId);
+    if (!builtin && !asset) {
+      this.#reportOnce(ownerId, `missing:${scriptAssetId ?? ''}`, () =>
+        this.#options.log('warning', 'Script component has no script asset'),
+      );
+      return undefined;
+    }
+    if (asset && typeof asset.compiledSource !== 'string') {
+      this.#reportOnce(ownerId, this.#assetSignature(asset), () => {
+        const diagnostics = asset.diagnostics ?? [];
+        const message = diagnostics.length > 0 ? diagnostics.join('\n') : `${asset.name} has not compiled`;
+        this.#options.log('error', message, assetStartLocation(asset));
+      });
+      return undefined;
+    }
+
+    const view = new RuntimeEntity(this.#scene, entity.id, this.#hooks, ownerId);
+    const instantiate = (template: InstantiateTemplate, options?: Vector2Like | InstantiateOptions) =>
+      view.instantiate(template, options);
+    const destroy = (target?: RuntimeEntity) => (target ?? view).destroy();
+    const sink = this.#assetSink(asset);
+    let record: ScriptRecord | undefined;
+    const timer = this.#ownedTimer(ownerId, entity.id, () => record);
+    const events = ownedEvents(this.#globalBus, ownerId);
+    let instance: Script;
+    const previous = swapDebugSink(sink);
+    try {
+      const scriptClass = builtin ?? this.#loadClass(asset as AssetData, ownerId, entity.id, timer, events, instantiate, destroy);
+      instance = new scriptClass();
+      instance.bind({
+        entity: view,
+        input: this.#options.input,
+        sceneManager: this.#options.sceneManager,
+        game: this.#options.game,
+        instantiate,
+        destroy,
+        timer,
+        events,
+      });
+      this.#assignProperties(instance, component, asset, ownerId);
+    } catch (error) {
+      const attributed = error instanceof ScriptModuleError ? error.asset : asset;
+      const message = `${entity.name}.create(): ${errorMessage(error)}`;
+      this.#reportOnce(ownerId, `${asset ? this.#assetSignature(asset) : scriptAssetId}:${message}`, () =>
+        this.#options.log('error', message, attributed ? locationFromStack(attributed, errorStack(error), 'create') : undefined),
+      );
+      return undefined;
+    } finally {
+      swapDebugSink(previous);
+    }
+    this.#reportedFailures.delete(ownerId);
+    record = {
+      ownerId,
+      entityId: entity.id,
+      entityName: entity.name,
+      component,
+      instance,
+      asset,
+      active: false,
+      started: false,
+      detached: false,
+      seen: 0,
+      sink,
+    };
+    this.#register(record);
+    this.#invoke(record, 'awake');
+    this.#setActivity(record, entity.enabled && component.enabled);
+    if (this.#started) this.#startRecord(record);
+    return record;
+  }
+
+  #loadClass(
+    asset: AssetData,
+    ownerId: string,
+    entityId: string,
+    timer: TimerApi,
+    events: OwnedEvents,
+    instantiate: EngineModuleScope['instantiate'],
+    destroy: EngineModuleScope['destroy'],
+  ): ScriptClass {
+    const ownedView = (id: string) => new RuntimeEntity(this.#scene, id, this.#hooks, ownerId);
+    const scope: EngineModuleScope = {
+      timer,
+      events,
+      scene: new SceneQuery(this.#scene, ownedView, (id) => this.instancesOn(id)),
+      instantiate,
+      destroy,
+    };
+    const extra = this.#options.engineModuleMembers;
+    const engineModule = createEngineModule(
+      {
+        input: this.#options.input,
+        time: this.#time,
+        save: this.#options.save,
+        dialogue: this.#options.dialogue,
+        audio: this.#options.audioMixer,
+        sceneManager: this.#options.sceneManager,
+        extraMembers: extra ? (moduleScope) => extra({ ...moduleScope, ownerId, entityId }) : undefined,
+      },
+      scope,
+    );
+    const loader = new ScriptModuleLoader(this.#options.project, {
+      engineModule,
+      input: this.#options.input,
+      sceneManager: this.#options.sceneManager,
+      instantiate,
+      destroy,
+      console: new RuntimeConsole((level, values, stack) => this.#logFromAsset(asset, level, values, stack)),
+    });
+    const exported = loader.loadDefault(asset);
+    if (typeof exported !== 'function') {
+      throw new ScriptModuleError(`Script ${asset.name} does not export a default class`, asset);
+    }
+    return exported as ScriptClass;
+  }
+
+  #assignProperties(instance: Script, component: ScriptComponent, asset: AssetData | undefined, ownerId: string): void {
+    const values: Record<string, unknown> = { ...(component.properties ?? {}) };
+    const declared: ScriptPropertyMetadata[] = asset?.scriptProperties ?? [];
+    for (const property of declared) {
+      const stored = values[property.name];
+      if (typeof stored !== 'string') continue;
+      values[property.name] = this.#resolvePropertyReference(property, stored, ownerId);
+    }
+    Object.assign(instance, values);
+  }
+
+  #resolvePropertyReference(property: ScriptPropertyMetadata, stored: string, ownerId: string): unknown {
+    const project = this.#options.project;
+    switch (property.type) {
+      case 'entity':
+        return findSceneEntity(this.#scene, stored) ? new RuntimeEntity(this.#scene, stored, this.#hooks, ownerId) : null;
+      case 'prefab':
+        return project.prefabs.find((prefab) => prefab.id === stored) ?? null;
+      case 'texture':
+      case 'audio':
+      case 'asset':
+        return project.assets.find((asset) => asset.id === stored) ?? null;
+      case 'number':
+      case 'string':
+      case 'boolean':
+      case 'vector2':
+      case 'color':
+      case 'enum':
+        return stored;
+      default: {
+        const unknownKind: never = property.type;
+        return unknownKind;
+      }
+    }
+  }
+
+  // --- calls into scripts ------------------------------------------------------------------
+
+  #invoke(record: ScriptRecord, method: string, argument?: unknown): void {
+    const target = (record.instance as unknown as Record<string, unknown>)[method];
+    if (typeof target !== 'function') return;
+    const previous = swapDebugSink(record.sink);
+    try {
+      target.call(record.instance, argument);
+    } catch (error) {
+      this.#reportError(record.entityName, record.asset, method, error);
+    } finally {
+      swapDebugSink(previous);
+    }
+  }
+
+  #reportError(entityName: string, asset: AssetData | undefined, method: string, error: unknown): void {
+    const message = `${entityName}.${method}(): ${errorMessage(error)}`;
+    this.#options.log('error', message, asset ? locationFromStack(asset, errorStack(error), method) : undefined);
+  }
+
+  #reportOnce(ownerId: string, signature: string, report: () => void): void {
+    if (this.#reportedFailures.get(ownerId) === signature) return;
+    this.#reportedFailures.set(ownerId, signature);
+    report();
+  }
+
+  #assetSignature(asset: AssetData): string {
+    return `${asset.id}\n${asset.compiledSource ?? ''}\n${(asset.diagnostics ?? []).join('\n')}`;
+  }
+
+  #assetSink(asset: AssetData | undefined): DebugSink {
+    return (level, values, stack) => this.#logFromAsset(asset, level, values, stack);
+  }
+
+  #logFromAsset(asset: AssetData | undefined, level: RuntimeLogLevel, values: unknown[], stack: string | undefined): void {
+    this.#options.log(level, formatLogValues(values), asset ? locationFromStack(asset, stack) : undefined);
+  }
+
+  #ownedTimer(ownerId: string, entityId: string, record: () => ScriptRecord | undefined): TimerApi {
+    const wrap = (callback: () => void) => () => {
+      const current = record();
+      if (!findSceneEntity(this.#scene, entityId)) return;
+      const previous = current ? swapDebugSink(current.sink) : undefined;
+      try {
+        callback();
+      } catch (error) {
+        this.#reportError(current?.entityName ?? entityId, current?.asset, 'timer', error);
+      } finally {
+        if (previous) swapDebugSink(previous);
+      }
+    };
+    return {
+      after: (seconds: number, callback: () => void, options?: TimerOptions) =>
+        this.#timers.after(seconds, wrap(callback), options, ownerId),
+      every: (seconds: number, callback: () => void, options?: TimerOptions) =>
+        this.#timers.every(seconds, wrap(callback), options, ownerId),
+      cancel: (handle: TimerHandle) => this.#timers.cancel(handle),
+      pause: (handle: TimerHandle) => this.#timers.pause(handle),
+      resume: (handle: TimerHandle) => this.#timers.resume(handle),
+    };
+  }
+
+  // --- physics events ---------------------------------------------------------------------
+
+  #deliverContact(phase: ContactPhase, raw: unknown): void {
+    const event = raw as RawContactEvent;
+    if (!event || typeof event.entityId !== 'string') return;
+    const methods = PHASE_METHODS[phase];
+    const method = event.isTrigger ? methods.trigger : methods.collision;
+    for (const record of this.#recordsByEntity.get(event.entityId) ?? []) {
+      if (!record.active || record.detached) continue;
+      const view = new RuntimeEntity(this.#scene, record.entityId, this.#hooks, record.ownerId);
+      const delivered = this.#options.contactEvent ? this.#options.contactEvent(raw, view, record.ownerId) : raw;
+      if (delivered === null) continue;
+      this.#startRecord(record);
+      this.#invoke(record, method, delivered);
+    }
+  }
+
+  #deliverLegacyContact(entityId: string, otherEntityId: string, trigger: boolean): void {
+    const hasCollider = (id: string) =>
+      findSceneEntity(this.#scene, id)?.components.some((component) => component.type.endsWith('Collider2D')) ?? false;
+    if (!hasCollider(entityId) || !hasCollider(otherEntityId)) return;
+    this.#deliverContact('enter', {
+      entityId,
+      otherEntityId,
+      isTrigger: trigger,
+      contacts: [],
+      normal: { x: 0, y: 0 },
+      relativeVelocity: { x: 0, y: 0 },
+    });
+  }
+
+  // --- hooks for entity views -------------------------------------------------------------
+
+  #entityBus(entityId: string): EventBus {
+    let bus = this.#entityBuses.get(entityId);
+    if (!bus) {
+      bus = new EventBus();
+      this.#entityBuses.set(entityId, bus);
+    }
+    return bus;
+  }
+
+  #makeHooks(): RuntimeEntityHooks {
+    const options = this.#options;
+    const physics = options.physics;
+    return {
+      onStructureChanged: () => options.onStructureChanged(),
+      teleport: (entityId, position) => {
+        if (!physics.teleport(entityId, position)) return false;
+        const entity = findSceneEntity(this.#scene, entityId);
+        const transform = entity ? getTransform(entity) : undefined;
+        if (entity && transform) transform.position = worldToLocalPosition(entity, this.#scene, position);
+        return true;
+      },
+      setVelocity: (entityId, velocity) => physics.setVelocity(entityId, velocity),
+      getVelocity: (entityId) => physics.getVelocity(entityId),
+      playAudio: (entityId) => options.playAudio(entityId),
+      playAnimation: (entityId, clip) => options.playAnimation?.(entityId, clip),
+      stopAnimation: (entityId) => options.stopAnimation?.(entityId),
+      animator: (entityId, ownerId) => options.animator?.(entityId, ownerId ?? ''),
+      events: (entityId, ownerId) =>
+        ownerId === undefined
+          ? ownedEventsWithoutOwner(this.#entityBus(entityId))
+          : ownedEvents(this.#entityBus(entityId), ownerId),
+      onEntitiesDestroyed: (entityIds) => this.entitiesDestroyed(entityIds),
+    };
+  }
+}
+
+function ownedEventsWithoutOwner(bus: EventBus): OwnedEvents {
+  return {
+    emit: (name, payload) => bus.emit(name, payload),
+    on: (name, callback) => bus.on(name, callback),
+    off: (name, callback) => bus.off(name, callback),
+  };
+}
+
