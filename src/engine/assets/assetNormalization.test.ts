@@ -17,6 +17,8 @@ describe('normalizeAssetRecord', () => {
     ['an image without settings gets the defaults', undefined, defaultSpriteImportSettings()],
     ['stored settings overlay the defaults', { spriteMode: 'multiple', pixelsPerUnit: 16 }, { ...defaultSpriteImportSettings(), spriteMode: 'multiple', pixelsPerUnit: 16 }],
     ['settings that are no record are replaced', 'broken', defaultSpriteImportSettings()],
+    ['a stored slice replaces the default slice as a whole', { slice: { mode: 'manual' } }, { ...defaultSpriteImportSettings(), slice: { mode: 'manual' } }],
+    ['a slice that is no record gets the default slice', { slice: null, filterMode: 'linear' }, { ...defaultSpriteImportSettings(), filterMode: 'linear' }],
   ])('%s', (_label, spriteImport, expected) => {
     const asset = record({ type: 'image', spriteImport: spriteImport as AssetData['spriteImport'] });
     expect(normalizeAssetRecord(asset).spriteImport).toEqual(expected);

@@ -10,7 +10,11 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 
 /** The default settings overlaid by the stored ones. */
 export function normalizeSpriteImportSettings(stored: unknown): SpriteImportSettings {
-  return isRecord(stored) ? { ...defaultSpriteImportSettings(), ...stored } : defaultSpriteImportSettings();
+  const defaults = defaultSpriteImportSettings();
+  if (!isRecord(stored)) return defaults;
+  const settings = { ...defaults, ...stored } as SpriteImportSettings;
+  // A slice that is no record would break every reader of the grid settings.
+  return isRecord(settings.slice) ? settings : { ...settings, slice: defaults.slice };
 }
 
 function atLeastOne(value: unknown): number {
