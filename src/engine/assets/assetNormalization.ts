@@ -39,7 +39,7 @@ export function normalizeSpriteFrameData(frame: SpriteFrameData): SpriteFrameDat
 /**
  * Completes one stored asset: image import settings, sprite-frame rectangles and
  * pivots, and physics materials (made from the asset when missing, then clamped).
- * Records that need no change are returned as they are.
+ * Completed kinds come back as new records; every other kind is returned itself.
  */
 export function normalizeAssetRecord(asset: AssetData): AssetData {
   switch (asset.type) {
