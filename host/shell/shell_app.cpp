@@ -1,0 +1,187 @@
+#include "shell/shell_app.h"
+
+#include <cmath>
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+
+#include "core/portable_game.h"
+#include "core/portable_window.h"
+#include "core/project_files.h"
+#include "shell/app_scheme.h"
+#include "shell/open_url.h"
+#include "shell/page_scripts.h"
+#include "shell/shell_page.h"
+#include "shell/shell_window.h"
+#include "shell/window_permissions.h"
+
+namespace velto::shell {
+namespace {
+
+constexpr int kMainWidth = 1440;
+constexpr int kMainHeight = 900;
+constexpr int kMainMinWidth = 960;
+constexpr int kMainMinHeight = 620;
+
+QString folder_text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QSize logical_size(double width, double height) {
+  return QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+}
+
+void shape_for_portable_game(ShellWindow& window, const PortableWindowShape& shape) {
+  window.setMenuBar(nullptr);
+  window.setMinimumSize(0, 0);
+  window.resize(logical_size(shape.width, shape.height));
+  if (!shape.resizable) window.setFixedSize(window.size());
+  window.setWindowTitle(QString::fromStdString(shape.title));
+  if (shape.fullscreen) window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+}
+
+}  // namespace
+
+Shell::Shell(HostEnvironment env) : state_(std::make_shared<DesktopState>()), env_(std::move(env)) {
+  hub_ = std::make_unique<EventHub>(this, [this](const std::string& target, const QString& event, const QString& payload) {
+    deliver_event(target, event, payload);
+  });
+  register_project_commands(registry_);
+  register_build_commands(registry_);
+  register_window_commands();
+
+  // One named profile keeps local storage (the editor's workspace, remembered
+  // save paths) across restarts, inside Velto's own data folder.
+  profile_ = new QWebEngineProfile(QStringLiteral("velto"), this);
+  profile_->setPersistentStoragePath(folder_text(env_.app_data_dir / "web"));
+  profile_->setCachePath(folder_text(env_.cache_dir / "web"));
+  scheme_handler_ = new AppSchemeHandler(this);
+  profile_->installUrlSchemeHandler(kAppScheme, scheme_handler_);
+  profile_->scripts()->insert(shell_page_script());
+}
+
+Shell::~Shell() {
+  shutdown();
+  // Closed windows wait for deferred deletion; their pages must go before the profile.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (auto& [label, window] : windows_) delete window.data();
+  windows_.clear();
+}
+
+void Shell::shutdown() {
+  if (closing_.exchange(true)) return;
+  hub_->close();
+  // Tasks waiting for the GUI thread see `closing_` and give up; a running
+  // build finishes its step before the process ends.
+  tasks_.waitForDone();
+  (void)state_->with([](DesktopStateInner& inner) {
+    if (inner.mcp_watcher) inner.mcp_watcher->stop.store(true, std::memory_order_release);
+  });
+}
+
+ShellWindow* Shell::create_window(const std::string& label) {
+  auto self = std::make_shared<QPointer<ShellWindow>>();
+  auto* window = new ShellWindow(label, profile_, [this, self](const QString& id, const QString& command,
+                                                                const QString& args) { invoke(*self, id, command, args); });
+  *self = window;
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  connect(window, &ShellWindow::closing, this, &Shell::forget_window);
+  windows_[label] = window;
+  return window;
+}
+
+void Shell::forget_window(ShellWindow* window) {
+  auto found = windows_.find(window->label());
+  if (found != windows_.end() && found->second == window) windows_.erase(found);
+}
+
+ShellWindow* Shell::window(const std::string& label) const {
+  auto found = windows_.find(label);
+  return found == windows_.end() ? nullptr : found->second.data();
+}
+
+void Shell::create_main_window() {
+  ShellWindow* main = create_window(kMainLabel);
+  main->setWindowTitle(QStringLiteral("Velto"));
+  main->setMinimumSize(kMainMinWidth, kMainMinHeight);
+  main->resize(kMainWidth, kMainHeight);
+}
+
+Status Shell::setup(const std::vector<std::string>& arguments) {
+  auto game = load_portable_game(env_.executable_path);
+  if (!game) return fail(game.error());
+  if (game.value().has_value()) {
+    const nlohmann::json& record = *game.value();
+    if (ShellWindow* main = window(kMainLabel)) shape_for_portable_game(*main, portable_window_shape(record));
+    auto stored = state_->with([&](DesktopStateInner& inner) { inner.portable_game = record; });
+    if (!stored) return fail(stored.error());
+    portable_ = true;
+    return ok_status();
+  }
+  if (auto path = open_project_argument(arguments)) {
+    if (auto opened = open_project_from_system(*state_, emitter(), *path); !opened) return fail(opened.error());
+  }
+  return ok_status();
+}
+
+void Shell::show_main_window() {
+  ShellWindow* main = window(kMainLabel);
+  if (main == nullptr) return;
+  main->load(QUrl(QString::fromLatin1(kEditorPage)));
+  main->show();
+}
+
+void Shell::open_from_launch(const LaunchRequest& request) {
+  if (auto path = open_project_argument(request.arguments)) {
+    (void)open_project_from_system(*state_, emitter(), *path);
+  }
+}
+
+void Shell::open_from_url(const QUrl& url) {
+  if (auto path = file_path_from_open_url(url)) (void)open_project_from_system(*state_, emitter(), *path);
+}
+
+void Shell::deliver_event(const std::string& target_label, const QString& event, const QString& payload) {
+  for (const auto& [label, window] : windows_) {
+    if (!window || !(target_label.empty() || target_label == label)) continue;
+    if (!is_app_origin(window->page()->url())) continue;
+    Q_EMIT window->host()->event(event, payload);
+  }
+}
+
+void Shell::emit_preview_state(const char* state) {
+  emitter()(kMainWindow, "velto:preview-state", nlohmann::json{{"state", state}});
+}
+
+Status Shell::show_preview(const PreviewWindowSize& size, const std::string& title) {
+  const QSize inner = logical_size(size.width, size.height);
+  if (ShellWindow* preview = window(kPreviewLabel)) {
+    preview->resize(inner);
+    preview->setWindowTitle(QString::fromStdString(title));
+    emitter()(kAllWindows, "velto:preview-reload", nullptr);
+    preview->show();
+    preview->setWindowState(preview->windowState() & ~Qt::WindowMinimized);
+    preview->raise();
+    preview->activateWindow();
+    return ok_status();
+  }
+  ShellWindow* preview = create_window(kPreviewLabel);
+  preview->setWindowTitle(QString::fromStdString(title));
+  preview->setMinimumSize(static_cast<int>(kPreviewMinWidth), static_cast<int>(kPreviewMinHeight));
+  preview->resize(inner);
+  // Emitted once, whether the user or `close_game_preview` closed it.
+  connect(preview, &QObject::destroyed, this, [this] { emit_preview_state("closed"); });
+  preview->load(QUrl(QString::fromLatin1(kPreviewPage)));
+  preview->show();
+  preview->raise();
+  preview->activateWindow();
+  return ok_status();
+}
+
+bool Shell::close_preview() {
+  ShellWindow* preview = window(kPreviewLabel);
+  if (preview == nullptr) return false;
+  preview->close();
+  return true;
+}
+
+}  // namespace velto::shell

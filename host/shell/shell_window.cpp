@@ -1,0 +1,44 @@
+#include "shell/shell_window.h"
+
+#include <QCloseEvent>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include "shell/shell_page.h"
+
+namespace velto::shell {
+
+ShellWindow::ShellWindow(std::string label, QWebEngineProfile* profile, HostObject::InvokeHandler on_invoke)
+    : label_(std::move(label)) {
+  setObjectName(QString::fromStdString(label_));
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kWindowBackground);
+  setPalette(colours);
+  setAutoFillBackground(true);
+
+  view_ = new QWebEngineView(this);
+  page_ = new ShellPage(profile, view_);
+  page_->setBackgroundColor(kWindowBackground);
+  view_->setPage(page_);
+  setCentralWidget(view_);
+
+  channel_ = new QWebChannel(page_);
+  host_ = new HostObject(std::move(on_invoke), channel_);
+  channel_->registerObject(QStringLiteral("velto"), host_);
+  page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+}
+
+ShellWindow::~ShellWindow() {
+  // The page must go before the profile it belongs to; the view owns it.
+  delete view_;
+}
+
+void ShellWindow::load(const QUrl& url) { page_->load(url); }
+
+void ShellWindow::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) Q_EMIT closing(this);
+}
+
+}  // namespace velto::shell
