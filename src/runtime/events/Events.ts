@@ -3,9 +3,14 @@
 
 export type EventListener = (payload?: unknown) => void;
 
+// Runs a listener; an owner's invoker can set up context around the call (such as where the
+// owner's log lines go) and must let the listener's exception through.
+export type ListenerInvoker = (callback: EventListener, payload: unknown) => void;
+
 interface Registration {
   callback: EventListener;
   ownerId: string | undefined;
+  invoker: ListenerInvoker | undefined;
 }
 
 export class EventBus {
@@ -17,12 +22,13 @@ export class EventBus {
     // Listeners added or removed while emitting take effect for later emits only; the list is
     // replaced rather than edited (see on/off), so iterating this one is safe.
     for (const registration of registrations) {
-      registration.callback(payload);
+      if (registration.invoker) registration.invoker(registration.callback, payload);
+      else registration.callback(payload);
     }
   }
 
-  on(name: string, callback: EventListener, ownerId?: string): () => void {
-    const registration: Registration = { callback, ownerId };
+  on(name: string, callback: EventListener, ownerId?: string, invoker?: ListenerInvoker): () => void {
+    const registration: Registration = { callback, ownerId, invoker };
     const current = this.#listeners.get(name) ?? [];
     this.#listeners.set(name, [...current, registration]);
     return () => {
@@ -64,10 +70,10 @@ export interface OwnedEvents {
   off(name: string, callback: EventListener): void;
 }
 
-export function ownedEvents(bus: EventBus, ownerId: string): OwnedEvents {
+export function ownedEvents(bus: EventBus, ownerId: string, invoker?: ListenerInvoker): OwnedEvents {
   return {
     emit: (name, payload) => bus.emit(name, payload),
-    on: (name, callback) => bus.on(name, callback, ownerId),
+    on: (name, callback) => bus.on(name, callback, ownerId, invoker),
     off: (name, callback) => bus.off(name, callback),
   };
 }

@@ -12,7 +12,7 @@ import type { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeEntity, type InstantiateOptions, type InstantiateTemplate } from '../core/RuntimeEntity';
 import type { RuntimeEntityHooks } from '../core/RuntimeEntityHooks';
 import type { RuntimeSceneManager } from '../core/RuntimeSceneManager';
-import { EventBus, ownedEvents, type OwnedEvents } from '../events/Events';
+import { EventBus, ownedEvents, type ListenerInvoker, type OwnedEvents } from '../events/Events';
 import type { Vector2Like } from '../math/Vector2';
 import type { RuntimeLogLevel } from '../runtimeLog';
 import type { RuntimeInput, RuntimePhysics } from '../runtimeSystems';
@@ -181,8 +181,16 @@ export class ScriptSystem {
     this.#deliverContact('exit', event);
   }
 
+  // Listener errors would otherwise escape into the renderer's pointer handling; they are
+  // reported like any script error, named after the event.
   uiEvent(entityId: string, type: string): void {
-    this.#entityBus(entityId).emit(type);
+    try {
+      this.#entityBus(entityId).emit(type);
+    } catch (error) {
+      const record = this.#recordsByEntity.get(entityId)?.[0];
+      const name = record?.entityName ?? findSceneEntity(this.#scene, entityId)?.name ?? entityId;
+      this.#reportError(name, record?.asset, type, error);
+    }
   }
 
   animationEvent(entityId: string, event: unknown): void {
@@ -411,7 +419,7 @@ export class ScriptSystem {
     const sink = this.#assetSink(asset);
     let record: ScriptRecord | undefined;
     const timer = this.#ownedTimer(ownerId, entity.id, () => record);
-    const events = ownedEvents(this.#globalBus, ownerId);
+    const events = ownedEvents(this.#globalBus, ownerId, this.#listenerInvoker(ownerId));
     let instance: Script;
     const previous = swapDebugSink(sink);
     try {
@@ -578,6 +586,19 @@ export class ScriptSystem {
     this.#options.log(level, formatLogValues(values), asset ? locationFromStack(asset, stack) : undefined);
   }
 
+  // A listener registered by a script logs as that script, wherever the event is emitted from.
+  #listenerInvoker(ownerId: string): ListenerInvoker {
+    return (callback, payload) => {
+      const record = this.#recordsByOwner.get(ownerId);
+      const previous = record ? swapDebugSink(record.sink) : undefined;
+      try {
+        callback(payload);
+      } finally {
+        if (previous) swapDebugSink(previous);
+      }
+    };
+  }
+
   #ownedTimer(ownerId: string, entityId: string, record: () => ScriptRecord | undefined): TimerApi {
     const wrap = (callback: () => void) => () => {
       const current = record();
@@ -665,7 +686,7 @@ export class ScriptSystem {
       events: (entityId, ownerId) =>
         ownerId === undefined
           ? ownedEventsWithoutOwner(this.#entityBus(entityId))
-          : ownedEvents(this.#entityBus(entityId), ownerId),
+          : ownedEvents(this.#entityBus(entityId), ownerId, this.#listenerInvoker(ownerId)),
       onEntitiesDestroyed: (entityIds) => this.entitiesDestroyed(entityIds),
     };
   }

@@ -1,0 +1,437 @@
+import { describe, expect, it } from 'vitest';
+import type { ScriptComponent } from '../../shared/types';
+import {
+  compiledScript,
+  entity,
+  project,
+  scene,
+  scriptAssetRecord,
+  scriptComponent,
+  startHeadless,
+} from '../testing/runtimeFixtures';
+
+const LIFECYCLE = ['awake', 'onEnable', 'start', 'update', 'onDisable', 'onDestroy'] as const;
+
+function tracer(label: string, methods: readonly string[] = LIFECYCLE): string {
+  const bodies = methods
+    .map((method) => `  ${method}() { Debug.log('${label}.${method}'); }`)
+    .join('\n');
+  return `import { Script, Debug } from '@engine/runtime';\nexport default class Tracer extends Script {\n${bodies}\n}\n`;
+}
+
+function scriptLines(messages: string[]): string[] {
+  return messages.filter((message) => !message.startsWith('Scene ') && !message.startsWith('Play Mode'));
+}
+
+describe('script lifecycle', () => {
+  it('runs every awake and onEnable in scene order, then every start, then the updates', async () => {
+    const a = await compiledScript('A.ts', tracer('A'));
+    const b = await compiledScript('B.ts', tracer('B'));
+    const game = await startHeadless(
+      project([scene('Main', [entity('One', [scriptComponent(a.id)]), entity('Two', [scriptComponent(b.id)])])], [a, b]),
+    );
+    game.frames.frame();
+    expect(scriptLines(game.messages('info'))).toEqual([
+      'A.awake',
+      'A.onEnable',
+      'B.awake',
+      'B.onEnable',
+      'A.start',
+      'B.start',
+      'A.update',
+      'B.update',
+    ]);
+  });
+
+  it('runs scripts of one entity in component order', async () => {
+    const a = await compiledScript('A.ts', tracer('A', ['start']));
+    const b = await compiledScript('B.ts', tracer('B', ['start']));
+    const game = await startHeadless(
+      project([scene('Main', [entity('One', [scriptComponent(b.id), scriptComponent(a.id)])])], [a, b]),
+    );
+    expect(scriptLines(game.messages('info'))).toEqual(['B.start', 'A.start']);
+  });
+
+  it('gives a script on a disabled entity awake only, then onEnable and one start as it is toggled', async () => {
+    const a = await compiledScript('A.ts', tracer('A', ['awake', 'onEnable', 'start', 'onDisable']));
+    const late = entity('Late', [scriptComponent(a.id)], { enabled: false });
+    const game = await startHeadless(project([scene('Main', [late])], [a]));
+    game.frames.frame();
+    expect(scriptLines(game.messages('info'))).toEqual(['A.awake']);
+    const live = () => game.runtime.getScene().entities.find((candidate) => candidate.id === late.id)!;
+    live().enabled = true;
+    game.frames.frame();
+    live().enabled = false;
+    game.frames.frame();
+    live().enabled = true;
+    game.frames.frame();
+    expect(scriptLines(game.messages('info'))).toEqual(['A.awake', 'A.onEnable', 'A.start', 'A.onDisable', 'A.onEnable']);
+  });
+
+  it('gives every script onDisable and onDestroy when the game stops', async () => {
+    const a = await compiledScript('A.ts', tracer('A', ['onDisable', 'onDestroy']));
+    const game = await startHeadless(project([scene('Main', [entity('One', [scriptComponent(a.id)])])], [a]));
+    game.runtime.stop();
+    expect(game.messages('info')).toEqual(['Scene Main loaded', 'A.onDisable', 'A.onDestroy', 'Play Mode stopped. Editor scene restored']);
+  });
+
+  it('creates a script added during play with awake, onEnable and start back to back', async () => {
+    const a = await compiledScript('A.ts', tracer('A', ['awake', 'onEnable', 'start']));
+    const holder = entity('Holder');
+    const game = await startHeadless(project([scene('Main', [holder])], [a]));
+    const live = game.runtime.getScene().entities.find((candidate) => candidate.id === holder.id)!;
+    live.components.push(scriptComponent(a.id));
+    game.frames.frame();
+    expect(scriptLines(game.messages('info'))).toEqual(['A.awake', 'A.onEnable', 'A.start']);
+  });
+});
+
+describe('script properties', () => {
+  it('assigns stored values over field initialisers and resolves references by declared kind', async () => {
+    const source = `import { Script, Debug, property } from '@engine/runtime';
+export default class Props extends Script {
+  @property() speed = 5;
+  @property({ type: 'entity' }) target: unknown = 'unset';
+  @property({ type: 'entity' }) missing: unknown = 'unset';
+  @property({ type: 'prefab' }) spawn: unknown = 'unset';
+  start() {
+    const self = this as unknown as Record<string, unknown>;
+    Debug.log(this.speed, (this.target as { name: string }).name, this.missing, (this.spawn as { name: string }).name, self.extra);
+  }
+}`;
+    const asset = await compiledScript('Props.ts', source);
+    const other = entity('Other');
+    const game = project(
+      [
+        scene('Main', [
+          other,
+          entity('Holder', [scriptComponent(asset.id, { speed: 9, target: other.id, missing: 'entity_gone', spawn: 'prefab_1', extra: 'kept' })]),
+        ]),
+      ],
+      [asset],
+    );
+    game.prefabs.push({ schemaVersion: 1, id: 'prefab_1', name: 'Coin', rootEntityId: 'x', entities: [] });
+    const headless = await startHeadless(game);
+    expect(scriptLines(headless.messages('info'))).toEqual(['9 Other null Coin kept']);
+  });
+
+  it('keeps field initialisers where nothing is stored', async () => {
+    const asset = await compiledScript(
+      'Defaults.ts',
+      `import { Script, Debug, property } from '@engine/runtime';
+export default class Defaults extends Script { @property() speed = 5; start() { Debug.log(this.speed); } }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Holder', [scriptComponent(asset.id)])])], [asset]));
+    expect(scriptLines(game.messages('info'))).toEqual(['5']);
+  });
+});
+
+describe('script errors', () => {
+  it('logs an error in update with the TypeScript location while other scripts go on', async () => {
+    const broken = await compiledScript(
+      'Broken.ts',
+      [
+        "import { Script } from '@engine/runtime';",
+        '',
+        'export default class Broken extends Script {',
+        '  update(): void {',
+        "    const value: number = 1;",
+        "    throw new Error('boom ' + value);",
+        '  }',
+        '}',
+      ].join('\n'),
+    );
+    const steady = await compiledScript('Steady.ts', tracer('Steady', ['update']));
+    const game = await startHeadless(
+      project([scene('Main', [entity('Hero', [scriptComponent(broken.id)]), entity('Other', [scriptComponent(steady.id)])])], [broken, steady]),
+    );
+    game.frames.frames(2);
+    const errors = game.logs.filter((line) => line.level === 'error');
+    expect(errors.map((line) => line.message)).toEqual(['Hero.update(): boom 1', 'Hero.update(): boom 1']);
+    expect(errors[0].location).toMatchObject({ assetId: broken.id, file: 'Broken.ts', line: 6, column: 11, method: 'update' });
+    expect(errors[0].location?.stack).toContain('velto://scripts/Broken.ts');
+    expect(scriptLines(game.messages('info'))).toEqual(['Steady.update', 'Steady.update']);
+  });
+
+  it('reports a thrown non-error value as an unknown script error', async () => {
+    const asset = await compiledScript(
+      'Odd.ts',
+      `import { Script } from '@engine/runtime';\nexport default class Odd extends Script { start() { throw 42; } }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    expect(game.messages('error')).toEqual(['Hero.start(): Unknown script error']);
+    expect(game.logs.find((line) => line.level === 'error')?.location).toMatchObject({ line: 1, column: 1, method: 'start' });
+  });
+
+  it('attributes Debug.log to the calling line and writes records as JSON', async () => {
+    const asset = await compiledScript(
+      'Logger.ts',
+      ['import { Script, Debug } from "@engine/runtime";', 'export default class Logger extends Script {', '  update() {', "    Debug.log({ a: 1 }, 'x');", '  }', '}'].join('\n'),
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    game.frames.frame();
+    const line = game.logs.find((candidate) => candidate.message === '{"a":1} x');
+    expect(line).toMatchObject({ level: 'info', location: { file: 'Logger.ts', line: 4 } });
+  });
+
+  it('maps console calls of a module to their levels', async () => {
+    const asset = await compiledScript(
+      'Console.ts',
+      `import { Script } from '@engine/runtime';
+console.info('loaded');
+export default class C extends Script { start() { console.log('l'); console.warn('w'); console.error('e'); } }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    expect(game.logs.filter((line) => line.location).map((line) => `${line.level}:${line.message}`)).toEqual([
+      'info:loaded',
+      'info:l',
+      'warning:w',
+      'error:e',
+    ]);
+  });
+});
+
+describe('module loading failures', () => {
+  const cases: { title: string; files: Record<string, string>; expected: string }[] = [
+    {
+      title: 'a package import',
+      files: { 'Main.ts': `import 'lodash';\nimport { Script } from '@engine/runtime';\nexport default class M extends Script {}` },
+      expected: 'Hero.create(): Unsupported script import "lodash". Use @engine/runtime or a relative script path.',
+    },
+    {
+      title: 'a relative import with no script behind it',
+      files: { 'Main.ts': `import { x } from './nothing';\nimport { Script } from '@engine/runtime';\nexport default class M extends Script { y = x; }` },
+      expected: 'Hero.create(): Cannot resolve "./nothing" from Main.ts',
+    },
+    {
+      title: 'a module without a default export',
+      files: { 'Main.ts': `export const value = 1;` },
+      expected: 'Hero.create(): Script Main.ts does not export a default class',
+    },
+    {
+      title: 'a module that throws while evaluating',
+      files: { 'Main.ts': `throw new Error('bad module');` },
+      expected: 'Hero.create(): bad module',
+    },
+    {
+      title: 'a constructor that throws',
+      files: {
+        'Main.ts': `import { Script } from '@engine/runtime';\nexport default class M extends Script { constructor() { super(); throw new Error('no way'); } }`,
+      },
+      expected: 'Hero.create(): no way',
+    },
+  ];
+
+  it.each(cases)('logs $title once as a create error', async ({ files, expected }) => {
+    const assets = await Promise.all(Object.entries(files).map(([name, source]) => compiledScript(name, source)));
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(assets[0].id)])])], assets));
+    game.frames.frames(3);
+    expect(game.messages('error')).toEqual([expected]);
+  });
+
+  it('logs a script that has not compiled once, with its diagnostics, until its asset changes', async () => {
+    const failed = scriptAssetRecord('Bad.ts', { diagnostics: ["'}' expected.", 'second'] });
+    const bare = scriptAssetRecord('Bare.ts');
+    const holder = entity('Hero', [scriptComponent(failed.id), scriptComponent(bare.id)]);
+    const game = await startHeadless(project([scene('Main', [holder])], [failed, bare]));
+    game.frames.frames(5);
+    expect(game.messages('error')).toEqual(["'}' expected.\nsecond", 'Bare.ts has not compiled']);
+    expect(game.logs.find((line) => line.level === 'error')?.location).toEqual({ assetId: failed.id, file: 'Bad.ts', line: 1, column: 1 });
+    const live = game.runtime.getScene().entities.find((candidate) => candidate.id === holder.id)!;
+    (live.components[1] as ScriptComponent).scriptAssetId = bare.id;
+    game.frames.frame();
+    expect(game.messages('error')).toEqual(["'}' expected.\nsecond", 'Bare.ts has not compiled', 'Bare.ts has not compiled']);
+  });
+
+  it('warns once about a Script component without an asset', async () => {
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(null)])])]));
+    game.frames.frames(3);
+    expect(game.messages('warning')).toEqual(['Script component has no script asset']);
+  });
+});
+
+describe('module evaluation', () => {
+  it('resolves relative imports, extensions and index files case-insensitively', async () => {
+    const util = await compiledScript('lib/Util.ts', `export const twice = (n: number) => n * 2;`);
+    const index = await compiledScript('lib/shapes/index.ts', `export const sides = 3;`);
+    const main = await compiledScript(
+      'game/Main.ts',
+      `import { Script, Debug } from '@engine/runtime';
+import { twice } from '../LIB/util';
+import { sides } from '../lib/./shapes';
+export default class Main extends Script { start() { Debug.log(twice(sides), __filename, __dirname); } }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(main.id)])])], [util, index, main]));
+    expect(scriptLines(game.messages('info'))).toEqual(['6 game/Main.ts game']);
+  });
+
+  it('lets circular imports see what the other module has defined so far', async () => {
+    const a = await compiledScript(
+      'a.ts',
+      `import { Script, Debug } from '@engine/runtime';
+export const fromA = 'A';
+import { fromB, readA } from './b';
+export default class A extends Script { start() { Debug.log(fromB, readA()); } }`,
+    );
+    const b = await compiledScript(
+      'b.ts',
+      `import * as a from './a';
+export const seenAtLoad = a.fromA;
+export const fromB = 'B saw ' + seenAtLoad;
+export function readA() { return a.fromA; }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(a.id)])])], [a, b]));
+    expect(scriptLines(game.messages('info'))).toEqual(['B saw A A']);
+  });
+
+  it('gives each script instance its own module state', async () => {
+    const counter = await compiledScript(
+      'Counter.ts',
+      `import { Script, Debug } from '@engine/runtime';
+let count = 0;
+export default class Counter extends Script { start() { count += 1; Debug.log(count); } }`,
+    );
+    const game = await startHeadless(
+      project([scene('Main', [entity('One', [scriptComponent(counter.id)]), entity('Two', [scriptComponent(counter.id)])])], [counter]),
+    );
+    expect(scriptLines(game.messages('info'))).toEqual(['1', '1']);
+  });
+
+  it('keeps the desktop bridge globals out of a script by name', async () => {
+    const globals = globalThis as Record<string, unknown>;
+    globals.veltoDesktop = { secret: true };
+    globals.__veltoShell = { ready: null };
+    globals.qt = { webChannelTransport: {} };
+    try {
+      const probe = await compiledScript(
+        'Probe.ts',
+        `import { Script, Debug } from '@engine/runtime';
+declare const veltoDesktop: unknown, __veltoShell: unknown, qt: unknown;
+export default class Probe extends Script { start() { Debug.log(typeof veltoDesktop, typeof __veltoShell, typeof qt); } }`,
+      );
+      const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(probe.id)])])], [probe]));
+      expect(scriptLines(game.messages('info'))).toEqual(['undefined undefined undefined']);
+    } finally {
+      delete globals.veltoDesktop;
+      delete globals.__veltoShell;
+      delete globals.qt;
+    }
+  });
+});
+
+describe('timers and events', () => {
+  it('fires a repeating timer at most once per update and carries the lag', async () => {
+    const asset = await compiledScript(
+      'Ticker.ts',
+      `import { Script, Debug } from '@engine/runtime';
+export default class Ticker extends Script { n = 0; start() { this.timer.every(0.01, () => { this.n += 1; }); } update() { Debug.log(this.n); } }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    game.frames.frames(3, 1000 / 30);
+    expect(scriptLines(game.messages('info'))).toEqual(['1', '2', '3']);
+  });
+
+  it('keeps unscaled timers running while paused and holds scaled ones', async () => {
+    const asset = await compiledScript(
+      'Clock.ts',
+      `import { Script, Debug } from '@engine/runtime';
+export default class Clock extends Script {
+  start() {
+    this.timer.after(0.05, () => Debug.log('unscaled'), { unscaled: true });
+    this.timer.after(0.05, () => Debug.log('scaled'));
+  }
+}`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    game.runtime.pause();
+    game.frames.frames(6);
+    expect(scriptLines(game.messages('info'))).toEqual(['unscaled']);
+    game.runtime.resume();
+    game.frames.frames(6);
+    expect(scriptLines(game.messages('info'))).toEqual(['unscaled', 'scaled']);
+  });
+
+  it('reports a failing timer callback as a timer error and keeps the timer repeating', async () => {
+    const asset = await compiledScript(
+      'Faulty.ts',
+      `import { Script } from '@engine/runtime';
+export default class Faulty extends Script { start() { this.timer.every(0.001, () => { throw new Error('tick'); }); } }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    game.frames.frames(2);
+    expect(game.messages('error')).toEqual(['Hero.timer(): tick', 'Hero.timer(): tick']);
+  });
+
+  it('delivers UI events on the entity bus to listeners of its scripts', async () => {
+    const asset = await compiledScript(
+      'Button.ts',
+      `import { Script, Debug } from '@engine/runtime';
+export default class Button extends Script { start() { this.entity.events.on('click', () => Debug.log('clicked ' + this.entity.name)); } }`,
+    );
+    const button = entity('Play', [scriptComponent(asset.id)]);
+    const game = await startHeadless(project([scene('Main', [button])], [asset]));
+    game.runtime.dispatchUIEvent(button.id, 'click');
+    game.runtime.dispatchUIEvent(button.id, 'pointerexit');
+    expect(scriptLines(game.messages('info'))).toEqual(['clicked Play']);
+  });
+});
+
+describe('destroy and ownership', () => {
+  const owner = `import { Script, Debug, Events } from '@engine/runtime';
+export default class Owner extends Script {
+  start() {
+    const name = this.entity.name;
+    this.timer.every(0.001, () => Debug.log('tick ' + name));
+    Events.on('ping', () => Debug.log('pong ' + name));
+  }
+  onDestroy() { Debug.log('destroyed ' + this.entity.exists); }
+}`;
+
+  it('stops the timers and listeners of a destroyed clone only, keeping the original', async () => {
+    const asset = await compiledScript('Owner.ts', owner);
+    const controller = await compiledScript(
+      'Controller.ts',
+      `import { Script, Scene, Events, Debug } from '@engine/runtime';
+export default class Controller extends Script {
+  frame = 0;
+  copy: any;
+  update() {
+    this.frame += 1;
+    if (this.frame === 1) this.copy = Scene.findByName('Spawner')!.clone();
+    if (this.frame === 3) this.copy.destroy();
+    Events.emit('ping');
+  }
+}`,
+    );
+    const game = await startHeadless(
+      project([scene('Main', [entity('Spawner', [scriptComponent(asset.id)]), entity('Brain', [scriptComponent(controller.id)])])], [asset, controller]),
+    );
+    game.frames.frames(4);
+    const lines = scriptLines(game.messages('info'));
+    // Frame 3 destroys the copy from Brain's update; its onDestroy follows at the next synchronisation.
+    expect(lines.filter((line) => line.startsWith('destroyed'))).toEqual(['destroyed false']);
+    const afterDestroy = lines.slice(lines.indexOf('destroyed false') + 1);
+    expect(afterDestroy).toContain('tick Spawner');
+    expect(afterDestroy).toContain('pong Spawner');
+    expect(afterDestroy.filter((line) => line.endsWith('Spawner Copy'))).toEqual([]);
+    expect(lines.filter((line) => line === 'tick Spawner').length).toBe(4);
+  });
+
+  it('stops the timers of an entity destroyed from its own update at once', async () => {
+    const asset = await compiledScript(
+      'Doomed.ts',
+      `import { Script, Debug } from '@engine/runtime';
+export default class Doomed extends Script {
+  start() { this.timer.after(0, () => Debug.log('timer ran')); }
+  update() { this.entity.destroy(); }
+  onDisable() { Debug.log('disabled'); }
+  onDestroy() { Debug.log('gone'); }
+}`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    // The first frame's timers run before its updates: the timer was due then.
+    game.frames.frames(3);
+    expect(scriptLines(game.messages('info'))).toEqual(['timer ran', 'disabled', 'gone']);
+    expect(game.messages('error')).toEqual([]);
+  });
+});
