@@ -1,7 +1,62 @@
-// Entry of every page. The role choice (editor, game preview, standalone game)
-// arrives with the desktop bridge; until then this renders the editor shell.
+// Entry of every page: decides whether this page is a packaged game, the game
+// preview or the editor, and boots that role. The game code is loaded only by
+// the roles that play a game.
 import { createRoot } from 'react-dom/client';
+import { StrictMode } from 'react';
+import { choosePageRole } from './desktop/pageRole';
+import { initializeDesktopBridge } from './desktop/initializeDesktopBridge';
+import { invoke, isInsideShell } from './desktop/shellTransport';
+import type { PortableGameRecord } from './desktop/types';
+import { EditorErrorBoundary } from './editor/EditorErrorBoundary';
+import { EditorShell } from './editor/EditorShell';
+import { installGlobalErrorHandlers, logToEditorConsole, rejectionMessage } from './editor/editorConsole';
 
-const root = document.getElementById('root');
-if (!root) throw new Error('Editor root element was not found');
-createRoot(root).render(<div>Velto</div>);
+async function bootEditor(root: HTMLElement): Promise<void> {
+  installGlobalErrorHandlers(window);
+  try {
+    await initializeDesktopBridge({ warn: (message) => logToEditorConsole('warning', message, 'Editor') });
+  } catch (reason) {
+    // Without the bridge the editor still works on the local workspace.
+    logToEditorConsole('error', `The desktop bridge could not start: ${rejectionMessage(reason)}`, 'Editor');
+  }
+  createRoot(root).render(
+    <StrictMode>
+      <EditorErrorBoundary>
+        <EditorShell />
+      </EditorErrorBoundary>
+    </StrictMode>,
+  );
+}
+
+async function bootPreview(root: HTMLElement): Promise<void> {
+  const { bootGamePreview } = await import('./preview/bootGamePreview');
+  await bootGamePreview(root);
+}
+
+async function bootStandalone(root: HTMLElement, game: PortableGameRecord): Promise<void> {
+  const { bootStandaloneGame } = await import('./standalone/bootStandaloneGame');
+  await bootStandaloneGame(root, game.project, game.buildOptions);
+}
+
+async function boot(): Promise<void> {
+  const root = document.getElementById('root');
+  if (!root) throw new Error('Editor root element was not found');
+  const role = await choosePageRole({ search: window.location.search, insideShell: isInsideShell(), invoke });
+  switch (role.kind) {
+    case 'standalone':
+      await bootStandalone(root, role.game).catch((reason: unknown) => console.error(`[Velto] ${rejectionMessage(reason)}`));
+      return;
+    case 'preview':
+      await bootPreview(root).catch((reason: unknown) => console.error(`[Velto Preview] ${rejectionMessage(reason)}`));
+      return;
+    case 'editor':
+      await bootEditor(root);
+      return;
+    default: {
+      const unreachable: never = role;
+      throw new Error(`Unknown page role ${JSON.stringify(unreachable)}`);
+    }
+  }
+}
+
+void boot();

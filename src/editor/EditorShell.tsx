@@ -1,0 +1,42 @@
+// The editor's frame while its panels are being built: the title bar, the
+// desktop connection and the console. The full editor (scene view, hierarchy,
+// inspector, assets) takes this component's place around the editor store.
+import { useEditorConsole, type ConsoleEntry } from './editorConsole';
+import './editorShell.css';
+
+function ConsoleLine({ entry }: { entry: ConsoleEntry }) {
+  return (
+    <li className={`velto-console-line velto-console-${entry.level}`} data-level={entry.level}>
+      <span className="velto-console-source">{entry.source}</span>
+      <span className="velto-console-message">{entry.message}</span>
+    </li>
+  );
+}
+
+export function EditorShell() {
+  const entries = useEditorConsole((state) => state.entries);
+  const desktop = typeof window !== 'undefined' ? window.veltoDesktop : undefined;
+  return (
+    <div className="velto-editor" data-testid="editor-shell">
+      <header className="velto-editor-header">
+        <span className="velto-editor-title">Velto</span>
+        <span className="velto-editor-mode">{desktop ? `Desktop (${desktop.platform})` : 'Browser workspace'}</span>
+      </header>
+      <main className="velto-editor-body">
+        <p className="velto-editor-note">The scene view, hierarchy, inspector and asset panels open here.</p>
+      </main>
+      <section className="velto-console" aria-label="Console">
+        <h2>Console</h2>
+        {entries.length === 0 ? (
+          <p className="velto-console-empty">No messages</p>
+        ) : (
+          <ol>
+            {entries.map((entry) => (
+              <ConsoleLine key={entry.id} entry={entry} />
+            ))}
+          </ol>
+        )}
+      </section>
+    </div>
+  );
+}
