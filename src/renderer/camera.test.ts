@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { resolveWorldTransforms } from '../shared/utils/transforms';
 import { anchorCameraChildPosition, parallaxPosition } from './cameraPlacement';
-import { cameraFollowFraction, resetGameplayCamera, stepGameplayCamera } from './gameplayCamera';
+import { drawingPosition, drawingRules } from './drawingPlacement';
+import { cameraFollowFraction, findPrimaryCamera, resetGameplayCamera, stepGameplayCamera } from './gameplayCamera';
 import { entity, scene } from './testing/sceneFixtures';
 
 describe('camera follow', () => {
@@ -93,5 +94,35 @@ describe('camera children and parallax', () => {
     { factor: { x: 0.5, y: 0 }, expected: { x: 260, y: 220 } },
   ])('parallax factor $factor.x,$factor.y', ({ factor, expected }) => {
     expect(parallaxPosition({ x: 10, y: 20 }, { x: 500, y: 200 }, factor)).toEqual(expected);
+  });
+});
+
+describe('drawing rules', () => {
+  it('descendants of the primary camera are camera children, parallax applies to the entity and its children', () => {
+    const s = scene([
+      entity('camera', [{ type: 'Camera2D' }]),
+      entity('hud', [], { parentId: 'camera' }),
+      entity('hud-label', [{ type: 'ParallaxLayer' }], { parentId: 'hud' }),
+      entity('far', [{ type: 'ParallaxLayer', scrollFactor: { x: 0, y: 0 } }]),
+      entity('far-tree', [], { parentId: 'far' }),
+      entity('near', [{ type: 'ParallaxLayer', enabled: false }]),
+    ]);
+    const rules = drawingRules(s, findPrimaryCamera(s));
+    expect(rules.get('hud')).toEqual({ kind: 'camera-child' });
+    expect(rules.get('hud-label')).toEqual({ kind: 'camera-child' });
+    expect(rules.get('far-tree')).toEqual({ kind: 'parallax', scrollFactor: { x: 0, y: 0 } });
+    expect(rules.get('near')).toEqual({ kind: 'world' });
+    expect(rules.get('camera')).toEqual({ kind: 'world' });
+  });
+
+  it('a ParallaxLayer with scroll factor 0 stays fixed on screen while the camera pans', () => {
+    const world = { x: 40, y: 30 };
+    const context = (x: number) => ({ primary: null, camera: { position: { x, y: 0 }, zoom: 1 }, screen: { width: 640, height: 360 }, transforms: new Map() });
+    const rule = { kind: 'parallax' as const, scrollFactor: { x: 0, y: 0 } };
+    // Screen x is drawn x minus camera x.
+    const screenX = (x: number) => drawingPosition(rule, world, context(x)).x - x;
+    expect(screenX(0)).toBe(40);
+    expect(screenX(250)).toBe(40);
+    expect(screenX(-900)).toBe(40);
   });
 });
