@@ -9,3 +9,4 @@ export * from './physicsMaterials';
 export * from './sceneVisualAssets';
 export * from './spriteFrames';
 export * from './tilemapTileset';
+export * from './spriteFrameAssets';
