@@ -17,15 +17,19 @@ export function detectOpaqueSpriteRegions(
   const h = Math.max(0, Math.floor(height));
   const count = w * h;
   if (count === 0) return [];
-  const isOpaque = (index: number): boolean => pixels[index * 4 + 3] >= threshold;
 
-  const visited = new Uint8Array(count);
+  // One pass marks opaque pixels; the flood fill then reads only this mask. 1 = opaque
+  // and not yet in an island, 0 = transparent or already taken.
+  const open = new Uint8Array(count);
+  for (let index = 0; index < count; index += 1) {
+    if (pixels[index * 4 + 3] >= threshold) open[index] = 1;
+  }
   const queue = new Int32Array(count);
   const frames: SpriteFrameData[] = [];
 
   for (let start = 0; start < count; start += 1) {
-    if (visited[start] || !isOpaque(start)) continue;
-    visited[start] = 1;
+    if (open[start] === 0) continue;
+    open[start] = 0;
     let head = 0;
     let tail = 0;
     queue[tail++] = start;
@@ -35,22 +39,28 @@ export function detectOpaqueSpriteRegions(
     let maxY = -1;
     while (head < tail) {
       const index = queue[head++];
-      const x = index % w;
-      const y = (index - x) / w;
+      const y = Math.floor(index / w);
+      const x = index - y * w;
       if (x < minX) minX = x;
       if (x > maxX) maxX = x;
       if (y < minY) minY = y;
       if (y > maxY) maxY = y;
-      const visit = (neighbour: number): void => {
-        if (!visited[neighbour] && isOpaque(neighbour)) {
-          visited[neighbour] = 1;
-          queue[tail++] = neighbour;
-        }
-      };
-      if (x > 0) visit(index - 1);
-      if (x < w - 1) visit(index + 1);
-      if (y > 0) visit(index - w);
-      if (y < h - 1) visit(index + w);
+      if (x > 0 && open[index - 1] === 1) {
+        open[index - 1] = 0;
+        queue[tail++] = index - 1;
+      }
+      if (x < w - 1 && open[index + 1] === 1) {
+        open[index + 1] = 0;
+        queue[tail++] = index + 1;
+      }
+      if (y > 0 && open[index - w] === 1) {
+        open[index - w] = 0;
+        queue[tail++] = index - w;
+      }
+      if (y < h - 1 && open[index + w] === 1) {
+        open[index + w] = 0;
+        queue[tail++] = index + w;
+      }
     }
     frames.push(createSlicedFrame({ x: minX, y: minY, width: maxX - minX + 1, height: maxY - minY + 1 }));
   }
