@@ -1,20 +1,98 @@
-// Boots the game preview page in the "game-preview" window.
+// The game preview page in the "game-preview" window: it plays the document the
+// editor last sent, reloads when the editor opens the preview again, and follows
+// the editor's pause and touch-control switches.
+import { invoke, listen } from '../desktop/shellTransport';
+import type { ProjectData } from '../shared/types';
+import { buildGameElements, failureMessage, findGameElements, hideStatus, showStatus } from '../standalone/gameElements';
+import { installGamePageStyle } from '../standalone/gamePageStyle';
+import { startGameSession, type GameSession } from '../standalone/gameSession';
+import { previewLogicalSize } from './previewLogicalSize';
+
 export const PREVIEW_LOADING_TEXT = 'Loading Game Preview…';
+const LOG_PREFIX = '[Velto Preview] ';
+
+interface PreviewControlPayload {
+  paused?: unknown;
+}
+
+interface PreviewTouchControlsPayload {
+  visible?: unknown;
+}
 
 export async function bootGamePreview(root: HTMLElement): Promise<void> {
-  root.id = 'game-root';
-  root.innerHTML = '';
-  const viewport = document.createElement('div');
-  viewport.id = 'game-viewport';
-  const canvas = document.createElement('canvas');
-  canvas.id = 'game-canvas';
-  canvas.tabIndex = 0;
-  canvas.setAttribute('aria-label', 'Game canvas');
-  viewport.appendChild(canvas);
-  const status = document.createElement('div');
-  status.id = 'game-status';
-  status.setAttribute('role', 'status');
-  status.dataset.level = 'info';
-  status.textContent = PREVIEW_LOADING_TEXT;
-  root.append(viewport, status);
+  installGamePageStyle(root.ownerDocument);
+  buildGameElements(root, PREVIEW_LOADING_TEXT);
+  const elements = findGameElements(root);
+  if (!elements) throw new Error('The Game Preview shell could not be created');
+  const { canvas, status, viewport } = elements;
+
+  const suppressContextMenu = (event: Event) => event.preventDefault();
+  root.ownerDocument.addEventListener('contextmenu', suppressContextMenu);
+
+  let session: GameSession | null = null;
+  const tearDown = () => {
+    session?.stop();
+    session = null;
+  };
+
+  const reloadOnce = async () => {
+    showStatus(status, PREVIEW_LOADING_TEXT, 'info');
+    tearDown();
+    const project = await invoke<ProjectData>('get_game_preview_project');
+    const name = typeof project.name === 'string' ? project.name : 'Game';
+    root.ownerDocument.title = `${name} — Game Preview`;
+    root.style.setProperty('--game-background', String(project.settings?.backgroundColor ?? ''));
+    session = await startGameSession({
+      project,
+      canvas,
+      viewport,
+      logicalSize: previewLogicalSize(project),
+      logPrefix: LOG_PREFIX,
+      onRenderError: (message) => showStatus(status, message, 'error'),
+    });
+    hideStatus(status);
+    canvas.focus();
+    const running = session;
+    invoke<boolean>('get_game_preview_touch_controls')
+      .then((visible) => running.runtime.setTouchControlsPreview(visible === true))
+      .catch(() => undefined);
+  };
+
+  // Reloads run one after another: a reload event during a reload waits for it.
+  let chain: Promise<void> = Promise.resolve();
+  const reload = (): Promise<void> => {
+    chain = chain.then(reloadOnce).catch((reason: unknown) => {
+      const message = failureMessage(reason, 'Game Preview could not start');
+      showStatus(status, message, 'error');
+      console.error(`${LOG_PREFIX}${message}`);
+    });
+    return chain;
+  };
+
+  const unlisteners = await Promise.all([
+    listen<null>('velto:preview-reload', () => void reload()),
+    listen<PreviewControlPayload>('velto:preview-control', (payload) => {
+      if (!session) return;
+      if (payload?.paused === true) session.runtime.pause();
+      else if (payload?.paused === false) {
+        session.runtime.resume();
+        canvas.focus();
+      }
+    }),
+    listen<PreviewTouchControlsPayload>('velto:preview-touch-controls', (payload) => {
+      session?.runtime.setTouchControlsPreview(payload?.visible === true);
+    }),
+  ]);
+
+  root.ownerDocument.defaultView?.addEventListener(
+    'pagehide',
+    () => {
+      for (const unlisten of unlisteners) unlisten();
+      root.ownerDocument.removeEventListener('contextmenu', suppressContextMenu);
+      tearDown();
+    },
+    { once: true },
+  );
+
+  await reload();
 }

@@ -1,28 +1,71 @@
-// Boots a game without the editor: a portable game in the shell or a web build's page.
-// The record types are narrowed here until the shared project records land.
-export type StandaloneProject = { name?: unknown; settings?: { backgroundColor?: unknown } };
-export type StandaloneBuildOptions = { width?: unknown; height?: unknown; target?: unknown };
+// Starts a game without the editor: a portable game inside the shell, or a web
+// build's page that carries the game's files beside it.
+import type { BuildOptions, ProjectData, Vector2 } from '../shared/types';
+import { rendererResolutionForTarget } from '../renderer/resolution';
+import { buildGameElements, failureMessage, findGameElements, hideStatus, showStatus } from './gameElements';
+import { installGamePageStyle } from './gamePageStyle';
+import { startGameSession } from './gameSession';
 
-export async function bootStandaloneGame(
-  root: HTMLElement,
-  project: StandaloneProject,
-  _options: StandaloneBuildOptions,
-): Promise<void> {
-  root.id = 'game-root';
-  if (!root.querySelector('#game-viewport')) {
-    root.innerHTML = '';
-    const viewport = document.createElement('div');
-    viewport.id = 'game-viewport';
-    const canvas = document.createElement('canvas');
-    canvas.id = 'game-canvas';
-    canvas.tabIndex = 0;
-    canvas.setAttribute('aria-label', 'Game canvas');
-    viewport.appendChild(canvas);
-    const status = document.createElement('div');
-    status.id = 'game-status';
-    status.setAttribute('role', 'status');
-    status.textContent = 'Loading game…';
-    root.append(viewport, status);
+const LOG_PREFIX = '[Velto] ';
+export const STANDALONE_LOADING_TEXT = 'Loading game…';
+
+function dimension(value: unknown, fallback: number): number {
+  return typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : fallback;
+}
+
+/** The build options' width and height, 1280 by 720 where they give none. */
+export function standaloneLogicalSize(options: Partial<BuildOptions>): Vector2 {
+  return { x: dimension(options.width, 1280), y: dimension(options.height, 720) };
+}
+
+export async function bootStandaloneGame(root: HTMLElement, project: ProjectData, options: BuildOptions): Promise<void> {
+  const doc = root.ownerDocument;
+  installGamePageStyle(doc);
+  buildGameElements(root, STANDALONE_LOADING_TEXT);
+  const elements = findGameElements(root);
+  if (!elements) throw new Error('The standalone runtime shell is incomplete');
+  const { canvas, status, viewport } = elements;
+  doc.title = typeof project.name === 'string' ? project.name : '';
+  root.style.setProperty('--game-background', String(project.settings?.backgroundColor ?? ''));
+  const session = await startGameSession({
+    project,
+    canvas,
+    viewport,
+    logicalSize: standaloneLogicalSize(options),
+    resolution: rendererResolutionForTarget(doc.defaultView?.devicePixelRatio ?? 1, options.target),
+    logPrefix: LOG_PREFIX,
+    onRenderError: (message) => showStatus(status, message, 'error'),
+  });
+  doc.defaultView?.addEventListener('pagehide', () => session.stop(), { once: true });
+  hideStatus(status);
+  canvas.focus();
+}
+
+async function fetchJson<T>(url: string): Promise<T> {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url} could not be loaded (${response.status})`);
+  return (await response.json()) as T;
+}
+
+/** A web build's page: the game's document and build configuration lie beside it. */
+export async function startStandalonePage(root: HTMLElement): Promise<void> {
+  try {
+    const [project, options] = await Promise.all([
+      fetchJson<ProjectData>('./project.json'),
+      fetchJson<BuildOptions>('./build-config.json'),
+    ]);
+    await bootStandaloneGame(root, project, options);
+  } catch (reason) {
+    const message = failureMessage(reason, 'Game startup failed');
+    const status = root.querySelector<HTMLElement>('#game-status');
+    if (status) showStatus(status, message, 'error');
+    console.error(reason);
   }
-  if (typeof project.name === 'string') document.title = project.name;
+}
+
+// In the desktop application this module is loaded on demand by the page entry and the
+// editor's page has no "game-root" element, so the page start only runs on a web build.
+if (typeof document !== 'undefined') {
+  const gameRoot = document.getElementById('game-root');
+  if (gameRoot) void startStandalonePage(gameRoot);
 }

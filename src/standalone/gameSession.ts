@@ -1,0 +1,93 @@
+// One running game on a page: the scene renderer on the page's canvas and the
+// game runtime feeding it frames. Shared by the preview window, web builds and
+// portable games.
+import { collectSceneVisualAssetIds } from '../engine/assets/sceneVisualAssets';
+import { GameRuntime } from '../runtime/GameRuntime';
+import { SceneRenderer } from '../renderer/SceneRenderer';
+import type { ProjectData, SceneData, Vector2 } from '../shared/types';
+import { failureMessage } from './gameElements';
+
+export interface GameSessionOptions {
+  project: ProjectData;
+  canvas: HTMLCanvasElement;
+  viewport: HTMLElement;
+  logicalSize: Vector2;
+  resolution?: number;
+  /** "[Velto Preview] " or "[Velto] ". */
+  logPrefix: string;
+  /** A full render failed while the game runs. */
+  onRenderError(message: string): void;
+}
+
+export interface GameSession {
+  readonly runtime: GameRuntime;
+  readonly renderer: SceneRenderer;
+  /** Stops the runtime and destroys the renderer; safe to call twice. */
+  stop(): void;
+}
+
+export function writeGameLog(prefix: string, level: string, message: string): void {
+  const line = `${prefix}${message}`;
+  if (level === 'error') console.error(line);
+  else if (level === 'warning') console.warn(line);
+  else console.info(line);
+}
+
+/** Starts the game and draws its first frame; on failure nothing is left running. */
+export async function startGameSession(options: GameSessionOptions): Promise<GameSession> {
+  const { project, canvas, logicalSize, logPrefix } = options;
+  const renderer = new SceneRenderer();
+  let runtime: GameRuntime | null = null;
+  let stopped = false;
+  const stop = () => {
+    if (stopped) return;
+    stopped = true;
+    runtime?.stop();
+    renderer.destroy();
+  };
+  try {
+    await renderer.initialize(canvas, options.viewport, { logicalSize, resolution: options.resolution });
+    renderer.enterRuntime();
+    let loading = true;
+    let rendering = false;
+    const fullRender = async (scene: SceneData) => {
+      // Frames that arrive while a rebuild runs are skipped; the rebuild draws the latest state.
+      if (rendering || stopped) return;
+      rendering = true;
+      try {
+        await renderer.render(scene, project.assets, [], false, 'move', collectSceneVisualAssetIds(project, scene));
+        renderer.enterRuntime();
+      } finally {
+        rendering = false;
+      }
+    };
+    const renderInBackground = (scene: SceneData) => {
+      fullRender(scene).catch((reason: unknown) => options.onRenderError(failureMessage(reason, 'Render failed')));
+    };
+    const game = new GameRuntime(
+      project,
+      project.activeSceneId,
+      {
+        onFrame: (scene, delta) => {
+          if (loading || rendering || stopped) return;
+          if (!renderer.updateRuntimeScene(scene, delta)) renderInBackground(scene);
+        },
+        onSceneLoaded: (scene) => {
+          if (!loading) renderInBackground(scene);
+        },
+        onUIFocusChanged: (entityId, pressed) => renderer.setUIFocus(entityId, pressed),
+        onLog: (level, message) => writeGameLog(logPrefix, level, message),
+      },
+      { viewport: logicalSize },
+    );
+    runtime = game;
+    renderer.onUIEvent = (entityId, type) => game.dispatchUIEvent(entityId, type);
+    await game.start(canvas);
+    await fullRender(game.getScene());
+    loading = false;
+    return { runtime: game, renderer, stop };
+  } catch (reason) {
+    stop();
+    throw reason;
+  }
+}
