@@ -7,6 +7,8 @@
 // One command prints its JSON result on stdout (exit 0) or its error text on
 // stderr (exit 1); "-" reads the arguments from stdin (documents larger than a
 // command line allows). A batch runs JSON lines in order on one DesktopState.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -79,6 +81,14 @@ HostEnvironment make_environment(const InvokeOptions& options, const char* argv0
 }  // namespace
 
 int run_invoke(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Documents carry tens of megabytes of data URLs in blocks of a few hundred
+  // kilobytes. By default glibc maps and unmaps each such block, so every
+  // asset pays fresh page faults; keeping freed memory in the heap lets the
+  // next asset reuse it.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
   auto options = parse_options(argc, argv);
   if (!options) {
     std::fprintf(stderr, "velto invoke: %s\n%s", options.error().c_str(), kUsage);
@@ -98,7 +108,7 @@ int run_invoke(int argc, char** argv) {
   if (args_text == "-") {
     args_text = read_all_stdin();
   }
-  return runner.run_one(*options->command, args_text);
+  return runner.run_one(*options->command, std::move(args_text));
 }
 
 }  // namespace velto::cli

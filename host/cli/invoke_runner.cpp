@@ -4,11 +4,19 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/file_io.h"
 #include "core/json_io.h"
 
 namespace velto::cli {
 
 using nlohmann::json;
+
+void LineWriter::json_line(const nlohmann::json& value) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  write_compact_text(out_, value);
+  std::fputc('\n', out_);
+  std::fflush(out_);
+}
 
 void LineWriter::line(std::string_view text) {
   std::lock_guard<std::mutex> guard(mutex_);
@@ -52,8 +60,9 @@ Result<json> InvokeRunner::call(const std::string& command, const json& args) {
   }
 }
 
-int InvokeRunner::run_one(const std::string& command, std::string_view args_text) {
+int InvokeRunner::run_one(const std::string& command, std::string args_text) {
   auto args = parse_json_text(args_text);
+  std::string().swap(args_text);  // the command may reuse this memory
   if (!args) {
     std::fprintf(err_, "invalid arguments for command %s: %s\n", command.c_str(), args.error().c_str());
     return 1;
@@ -63,7 +72,7 @@ int InvokeRunner::run_one(const std::string& command, std::string_view args_text
     std::fprintf(err_, "%s\n", result.error().c_str());
     return 1;
   }
-  writer_->line(to_compact_text(*result));
+  writer_->json_line(*result);
   return 0;
 }
 
@@ -98,11 +107,14 @@ void InvokeRunner::run_batch(std::string_view lines) {
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (auto reply = run_batch_line(line)) writer_->line(to_compact_text(*reply));
+    if (auto reply = run_batch_line(line)) writer_->json_line(*reply);
   }
 }
 
 std::string read_all_stdin() {
+  // Reading the descriptor sizes the buffer once when stdin is a file.
+  auto bytes = read_file_bytes("/dev/stdin");
+  if (bytes) return std::move(bytes).value();
   std::string text;
   char buffer[1 << 16];
   size_t got;

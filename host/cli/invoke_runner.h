@@ -21,6 +21,7 @@ class LineWriter {
  public:
   explicit LineWriter(std::FILE* out) : out_(out) {}
   void line(std::string_view text);
+  void json_line(const nlohmann::json& value);
 
  private:
   std::mutex mutex_;
@@ -35,7 +36,7 @@ class InvokeRunner {
   InvokeRunner& operator=(const InvokeRunner&) = delete;
 
   // Runs one command: the result on stdout and 0, or the error text on stderr and 1.
-  int run_one(const std::string& command, std::string_view args_text);
+  int run_one(const std::string& command, std::string args_text);
 
   // Runs JSON lines in order: {"command": NAME, "args": {...}} prints
   // {"ok": true, "value": ...} or {"ok": false, "error": "..."}; {"sleep": MS}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace velto {
 namespace {
@@ -18,6 +19,18 @@ constexpr std::array<uint8_t, 256> make_decode_table() {
 
 constexpr auto kDecode = make_decode_table();
 
+// Two output symbols per 12 input bits: half the table lookups of the plain loop.
+struct PairTable {
+  std::array<char, 4096 * 2> symbols{};
+  constexpr PairTable() {
+    for (int i = 0; i < 4096; ++i) {
+      symbols[i * 2] = kAlphabet[i >> 6];
+      symbols[i * 2 + 1] = kAlphabet[i & 63];
+    }
+  }
+};
+constexpr PairTable kPairs;
+
 std::string invalid_symbol(std::string_view text, size_t offset) {
   return "Invalid base64 symbol " + std::to_string(static_cast<uint8_t>(text[offset])) + " at offset " +
          std::to_string(offset);
@@ -33,10 +46,8 @@ void append_base64(std::string& out, std::string_view bytes) {
   const size_t whole = bytes.size() / 3 * 3;
   for (size_t i = 0; i < whole; i += 3) {
     const uint32_t group = (uint32_t{src[i]} << 16) | (uint32_t{src[i + 1]} << 8) | src[i + 2];
-    dst[0] = kAlphabet[group >> 18];
-    dst[1] = kAlphabet[(group >> 12) & 63];
-    dst[2] = kAlphabet[(group >> 6) & 63];
-    dst[3] = kAlphabet[group & 63];
+    std::memcpy(dst, &kPairs.symbols[(group >> 12) * 2], 2);
+    std::memcpy(dst + 2, &kPairs.symbols[(group & 4095) * 2], 2);
     dst += 4;
   }
   const size_t rest = bytes.size() - whole;

@@ -51,7 +51,9 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path, bool* not
   if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR, path));
   std::string bytes;
   // The size is a hint; files that grow or shrink while read are still read to the end.
-  size_t capacity = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 4096;
+  // One byte more than the size, so that the end shows as a short read
+  // instead of a doubled buffer.
+  size_t capacity = info.st_size > 0 ? static_cast<size_t>(info.st_size) + 1 : 4096;
   bytes.resize(capacity);
   size_t used = 0;
   while (true) {

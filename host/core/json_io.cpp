@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,11 +18,31 @@ namespace {
 
 using nlohmann::json;
 
+// Eight bytes at a time: true when none of them is a quote, a backslash, a
+// control character or a non-ASCII byte, so the whole word can be copied as is.
+inline bool plain_word(const char* at) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  const auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const uint64_t below_space = (word - kOnes * 0x20) & ~word & kHigh;
+  return ((word & kHigh) | below_space | has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\'))) == 0;
+}
+
 // ---------- writing ----------
 
 class Writer {
  public:
-  Writer(std::string& out, int indent) : out_(out), indent_(indent) {}
+  Writer(std::string& out, int indent, std::FILE* sink = nullptr) : out_(out), indent_(indent), sink_(sink) {}
+
+  // With a sink, text goes out in blocks so that a large document never
+  // needs its whole text in memory.
+  void drain() {
+    if (!sink_ || out_.empty()) return;
+    std::fwrite(out_.data(), 1, out_.size(), sink_);
+    out_.clear();
+  }
 
   void value(const json& v, int depth) {
     switch (v.type()) {
@@ -31,7 +52,10 @@ class Writer {
       case json::value_t::number_integer: integer(v.get<int64_t>()); return;
       case json::value_t::number_unsigned: integer(v.get<uint64_t>()); return;
       case json::value_t::number_float: floating(v.get<double>()); return;
-      case json::value_t::string: string(v.get_ref<const json::string_t&>()); return;
+      case json::value_t::string:
+        string(v.get_ref<const json::string_t&>());
+        if (sink_ && out_.size() >= kDrainSize) drain();
+        return;
       case json::value_t::binary: out_ += "null"; return;  // never produced by the host
       case json::value_t::array: array(v, depth); return;
       case json::value_t::object: object(v, depth); return;
@@ -110,6 +134,10 @@ class Writer {
     size_t run = 0;  // start of the bytes not yet copied
     size_t at = 0;
     while (at < size) {
+      if (at + 8 <= size && plain_word(data + at)) {
+        at += 8;
+        continue;
+      }
       const auto byte = static_cast<uint8_t>(data[at]);
       if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) {
         ++at;
@@ -151,8 +179,10 @@ class Writer {
     }
   }
 
+  static constexpr size_t kDrainSize = 1 << 20;
   std::string& out_;
   int indent_;
+  std::FILE* sink_;
 };
 
 // Rough size of the text, so the output grows once instead of doubling
@@ -370,6 +400,7 @@ class Reader {
     size_t run = at_;
     while (true) {
       // Plain runs are copied in one block once their end is known.
+      while (at_ + 8 <= size && plain_word(data + at_)) at_ += 8;
       while (at_ < size) {
         const auto byte = static_cast<uint8_t>(data[at_]);
         if (byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x80) break;
@@ -483,6 +514,14 @@ std::string to_file_text(const nlohmann::json& value) {
 }
 
 std::string to_compact_text(const nlohmann::json& value) { return write_text(value, -1); }
+
+void write_compact_text(std::FILE* out, const nlohmann::json& value) {
+  std::string buffer;
+  buffer.reserve(2 << 20);
+  Writer writer(buffer, -1, out);
+  writer.value(value, 0);
+  writer.drain();
+}
 
 Result<nlohmann::json> parse_json_text(std::string_view text) {
   try {

@@ -3,6 +3,7 @@
 // ascending byte order; integers read from text stay integers.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ std::string to_file_text(const nlohmann::json& value);
 
 // Compact text: the form of bridge messages and event lines.
 std::string to_compact_text(const nlohmann::json& value);
+
+// Compact text written to `out` in blocks (no final line feed).
+void write_compact_text(std::FILE* out, const nlohmann::json& value);
 
 // Parses exactly one JSON value (trailing white space allowed). The error
 // names the line and column of the fault.

@@ -32,15 +32,14 @@ void mark_missing(json& asset) {
   asset["missing"] = true;
 }
 
-// Sets the content fields of `asset` from the file's bytes. `src` may carry the
-// data URL already (it equals what encoding would give) to spare re-encoding.
-Status refresh_from_content(json& asset, std::string bytes, int64_t current, bool changed,
-                            std::optional<std::string> ready_src) {
+// Sets the content fields of `asset` from the file's bytes. With `keep_src`,
+// `src` already is the data URL that encoding would give and stays as it is.
+Status refresh_from_content(json& asset, std::string bytes, int64_t current, bool changed, bool keep_src) {
   const bool text = is_text_asset_type(asset_type(asset));
   if (text) {
     if (auto problem = utf8_error(bytes)) return fail(*problem);
   }
-  asset["src"] = ready_src ? std::move(*ready_src) : data_url(asset_media_type(asset), bytes);
+  if (!keep_src) asset["src"] = data_url(asset_media_type(asset), bytes);
   asset["size"] = bytes.size();
   asset["sourceModifiedAt"] = current;
   asset["sourceChanged"] = changed;
@@ -54,14 +53,14 @@ bool file_exists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error);
 }
 
-// The `src` of `asset` when it is already the base64 data URL that encoding
-// `bytes` would give (same media type, canonical base64 of those bytes).
-std::optional<std::string> reusable_src(const json& asset, bool decoded_from_base64_src) {
-  if (!decoded_from_base64_src) return std::nullopt;
+// True when `src` is already the data URL that encoding the bytes decoded
+// from it gives: the same media type, and (decoding being canonical) the same
+// base64 text.
+bool src_is_reencoding(const json& asset, bool decoded_from_base64_src) {
+  if (!decoded_from_base64_src) return false;
   const auto& src = asset.at("src").get_ref<const std::string&>();
   const std::string header = "data:" + asset_media_type(asset) + ";base64,";
-  if (src.compare(0, header.size(), header) != 0) return std::nullopt;
-  return src;
+  return src.compare(0, header.size(), header) == 0;
 }
 
 bool decodes_from_src(const json& asset) {
@@ -122,12 +121,12 @@ Status store_one(const std::filesystem::path& project_file, json& asset) {
   auto current = file_modified_millis(*target);
   if (!current) return fail(current.error());
   if (written) {
-    auto ready = reusable_src(asset, from_base64_src);
-    return refresh_from_content(asset, std::move(*written), *current, false, std::move(ready));
+    const bool keep_src = src_is_reencoding(asset, from_base64_src);
+    return refresh_from_content(asset, std::move(*written), *current, false, keep_src);
   }
   auto bytes = read_file_bytes(*target);
   if (!bytes) return fail(bytes.error());
-  return refresh_from_content(asset, std::move(bytes).value(), *current, false, std::nullopt);
+  return refresh_from_content(asset, std::move(bytes).value(), *current, false, false);
 }
 
 Status hydrate_one(const std::filesystem::path& project_file, json& asset, const std::string& source_path) {
@@ -144,7 +143,7 @@ Status hydrate_one(const std::filesystem::path& project_file, json& asset, const
   auto current = file_modified_millis(*target);
   if (!current) return fail(current.error());
   const bool changed = stored != 0 && stored / 1000 != *current / 1000;
-  return refresh_from_content(asset, std::move(bytes).value(), *current, changed, std::nullopt);
+  return refresh_from_content(asset, std::move(bytes).value(), *current, changed, false);
 }
 
 json* assets_array(json& document) {

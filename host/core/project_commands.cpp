@@ -26,7 +26,7 @@ CommandHandler guarded(CommandHandler handler) {
 
 Result<json> as_value(Result<OpenedProject> opened) {
   if (!opened) return fail(opened.error());
-  return to_json_value(*opened);
+  return opened_project_value(std::move(opened).value());
 }
 
 Result<json> reimport_project_assets(DesktopState& state, const json& project) {
@@ -36,7 +36,7 @@ Result<json> reimport_project_assets(DesktopState& state, const json& project) {
   if (!path->has_value()) return fail(kReimportUnsavedMessage);
   json document = project;
   if (auto hydrated = hydrate_project_assets(**path, document); !hydrated) return fail(hydrated.error());
-  return to_json_value(opened_project(**path, std::move(document)));
+  return opened_project_value(opened_project(**path, std::move(document)));
 }
 
 void add(CommandRegistry& registry, std::string name, std::vector<ArgumentSpec> arguments, CommandHandler handler) {

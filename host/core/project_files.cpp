@@ -61,6 +61,13 @@ OpenedProject opened_project(const std::filesystem::path& path, nlohmann::json d
   return OpenedProject{path_text(path), std::move(document)};
 }
 
+nlohmann::json opened_project_value(OpenedProject&& opened) {
+  nlohmann::json value = nlohmann::json::object();
+  value["path"] = std::move(opened.path);
+  value["project"] = std::move(opened.project);
+  return value;
+}
+
 Result<std::filesystem::path> canonical_path(const std::filesystem::path& path) {
   std::error_code error;
   auto canonical = std::filesystem::canonical(path, error);
@@ -117,6 +124,10 @@ Result<OpenedProject> save_project_file(DesktopState& state, const std::filesyst
   auto assets = project.find("assets");
   if (assets == project.end() || !assets->is_array()) return fail(kAssetsMissingMessage);
 
+  // The project file's folder may not exist yet (atomic_write would create
+  // it); asset paths are resolved against it, so make it before storing assets.
+  if (auto made = create_folders(path.parent_path()); !made) return fail(made.error());
+
   nlohmann::json copy = project;
   if (auto stored = store_project_assets(path, copy); !stored) return fail(stored.error());
   auto text = file_form_text(copy);
@@ -144,7 +155,7 @@ Result<nlohmann::json> consume_opened_project(DesktopState& state) {
   });
   if (!taken) return fail(taken.error());
   if (!taken->has_value()) return nlohmann::json(nullptr);
-  return to_json_value(**taken);
+  return opened_project_value(std::move(**taken));
 }
 
 }  // namespace velto

@@ -38,6 +38,8 @@ Result<nlohmann::json> read_project(const std::filesystem::path& path);
 std::string path_text(const std::filesystem::path& path);
 
 OpenedProject opened_project(const std::filesystem::path& path, nlohmann::json document);
+// The JSON value of `opened`, moving the document instead of copying it.
+nlohmann::json opened_project_value(OpenedProject&& opened);
 
 // Canonical absolute path (links resolved, the file must exist); the error is
 // the operating system's text.
