@@ -1,0 +1,76 @@
+import { describe, expect, it } from 'vitest';
+import { getTransform } from '../../shared/utils/transforms';
+import { attach, entity, scene } from '../testing/runtimeFixtures';
+import { RuntimeEntity } from './RuntimeEntity';
+
+function rig() {
+  const parent = entity('Parent');
+  const child = entity('Child');
+  attach(parent, child);
+  Object.assign(getTransform(parent)!, { position: { x: 100, y: 0 }, rotation: 90, scale: { x: 2, y: 2 } });
+  getTransform(child)!.position = { x: 10, y: 0 };
+  const live = scene('Main', [parent, child]);
+  let changes = 0;
+  const view = (id: string) => new RuntimeEntity(live, id, { onStructureChanged: () => (changes += 1) });
+  return { live, parent, child, view, changes: () => changes };
+}
+
+describe('RuntimeTransform', () => {
+  it('writes through a bound world position into the local record', () => {
+    const { child, view } = rig();
+    const transform = view(child.id).transform;
+    expect(transform.position.x).toBeCloseTo(100, 9);
+    expect(transform.position.y).toBeCloseTo(20, 9);
+    transform.position.x += 5;
+    const local = getTransform(child)!.position;
+    expect(local.x).toBeCloseTo(10, 9);
+    expect(local.y).toBeCloseTo(-2.5, 9);
+    expect({ ...view(child.id).transform.position }).toEqual({ x: expect.closeTo(105, 9), y: expect.closeTo(20, 9) });
+  });
+
+  it('stores world rotation and scale relative to the parent', () => {
+    const { child, view } = rig();
+    const transform = view(child.id).transform;
+    transform.rotation = 100;
+    expect(getTransform(child)!.rotation).toBe(10);
+    transform.scale = { x: 4, y: 1 };
+    expect(getTransform(child)!.scale).toEqual({ x: 2, y: 0.5 });
+    transform.rotate(5);
+    expect(transform.localRotation).toBe(15);
+  });
+
+  it('round-trips points between local and world space', () => {
+    const { child, view } = rig();
+    const transform = view(child.id).transform;
+    const worldPoint = transform.localToWorld({ x: 3, y: -4 });
+    const back = transform.worldToLocal(worldPoint);
+    expect(back.x).toBeCloseTo(3, 9);
+    expect(back.y).toBeCloseTo(-4, 9);
+  });
+
+  it('points +x at the target with lookAt and translates in world or local space', () => {
+    const { parent, view } = rig();
+    const transform = view(parent.id).transform;
+    transform.lookAt({ x: 100, y: 50 });
+    expect(transform.rotation).toBeCloseTo(90, 9);
+    transform.translate({ x: 1, y: 1 });
+    expect(transform.position.toJSON()).toEqual({ x: 101, y: 1 });
+    transform.translate({ x: 1, y: 0 }, true);
+    expect(transform.localPosition.toJSON()).toEqual({ x: 102, y: 1 });
+  });
+
+  it('fails with clear messages for a missing entity or Transform', () => {
+    const { live, child, view } = rig();
+    const transform = view(child.id).transform;
+    live.entities[1].components = [];
+    expect(() => transform.position).toThrow('Child has no Transform component');
+    live.entities.pop();
+    expect(() => transform.rotation).toThrow(`Runtime entity ${child.id} no longer exists`);
+  });
+
+  it('gives the parent transform, or null for a root', () => {
+    const { parent, child, view } = rig();
+    expect(view(child.id).transform.parent?.localRotation).toBe(90);
+    expect(view(parent.id).transform.parent).toBeNull();
+  });
+});

@@ -1,0 +1,107 @@
+import { describe, expect, it } from 'vitest';
+import type { EntityData, SceneData, TransformComponent } from '../types';
+import {
+  getTransform,
+  isCollider2DComponent,
+  resolveWorldTransform,
+  resolveWorldTransforms,
+  worldDragToLocalPosition,
+  worldToLocalPosition,
+} from './transforms';
+
+function transform(x: number, y: number, rotation = 0, sx = 1, sy = 1): TransformComponent {
+  return { type: 'Transform', enabled: true, position: { x, y }, rotation, scale: { x: sx, y: sy } };
+}
+
+function node(id: string, parentId: string | null, local: TransformComponent | null, children: string[] = []): EntityData {
+  return { id, name: id, enabled: true, parentId, children, components: local ? [local] : [] };
+}
+
+function sceneOf(entities: EntityData[]): SceneData {
+  return { schemaVersion: 1, id: 'scene', name: 'S', entities, rootEntityIds: entities.filter((e) => !e.parentId).map((e) => e.id) };
+}
+
+const chain = () =>
+  sceneOf([
+    node('root', null, transform(100, 50, 90, 2, 2), ['child']),
+    node('child', 'root', transform(10, 0, 30, 1, 3), ['grand']),
+    node('grand', 'child', transform(0, 4)),
+  ]);
+
+describe('world transforms', () => {
+  it('composes position, rotation and scale down the parent chain', () => {
+    const scene = chain();
+    const child = resolveWorldTransform(scene.entities[1], scene)!;
+    expect(child.position.x).toBeCloseTo(100, 9);
+    expect(child.position.y).toBeCloseTo(70, 9);
+    expect(child.rotation).toBe(120);
+    expect(child.scale).toEqual({ x: 2, y: 6 });
+    const grand = resolveWorldTransform(scene.entities[2], scene)!;
+    // (0, 4) scaled by (2, 6) to (0, 24), rotated 120 degrees: (-24 sin 120, 24 cos 120).
+    expect(grand.position.x).toBeCloseTo(100 - 24 * Math.sin((120 * Math.PI) / 180), 9);
+    expect(grand.position.y).toBeCloseTo(70 + 24 * Math.cos((120 * Math.PI) / 180), 9);
+  });
+
+  it.each([
+    { title: 'a missing parent record', entities: [node('orphan', 'ghost', transform(5, 6))], expected: { x: 5, y: 6 } },
+    {
+      title: 'a parent without Transform',
+      entities: [node('bare', null, null, ['orphan']), node('orphan', 'bare', transform(5, 6))],
+      expected: { x: 5, y: 6 },
+    },
+    {
+      // A damaged document: the loop is cut where it closes, using that entity's local transform.
+      title: 'a parent cycle',
+      entities: [node('a', 'orphan', transform(1, 1), ['orphan']), node('orphan', 'a', transform(5, 6), ['a'])],
+      expected: { x: 11, y: 13 },
+    },
+  ])('stays finite and falls back to local values for $title', ({ entities, expected }) => {
+    const scene = sceneOf(entities);
+    const orphan = scene.entities.find((candidate) => candidate.id === 'orphan')!;
+    expect(resolveWorldTransform(orphan, scene)?.position).toEqual(expected);
+  });
+
+  it('resolves every entity with a Transform once, matching the single resolver', () => {
+    const scene = chain();
+    const all = resolveWorldTransforms(scene);
+    expect([...all.keys()]).toEqual(['root', 'child', 'grand']);
+    for (const entity of scene.entities) expect(all.get(entity.id)).toEqual(resolveWorldTransform(entity, scene));
+  });
+
+  it('has no world transform for an entity without Transform', () => {
+    const scene = sceneOf([node('bare', null, null)]);
+    expect(resolveWorldTransform(scene.entities[0], scene)).toBeUndefined();
+    expect(getTransform(scene.entities[0])).toBeUndefined();
+  });
+});
+
+describe('world to local', () => {
+  it('inverts the composition, so a world position round-trips', () => {
+    const scene = chain();
+    const grand = scene.entities[2];
+    const target = { x: -30, y: 12 };
+    getTransform(grand)!.position = worldToLocalPosition(grand, scene, target);
+    const placed = resolveWorldTransform(grand, scene)!.position;
+    expect(placed.x).toBeCloseTo(target.x, 9);
+    expect(placed.y).toBeCloseTo(target.y, 9);
+  });
+
+  it('treats a zero parent scale as one and a root as world space', () => {
+    const scene = sceneOf([node('p', null, transform(10, 0, 0, 0, 2), ['c']), node('c', 'p', transform(0, 0))]);
+    expect(worldToLocalPosition(scene.entities[1], scene, { x: 15, y: 8 })).toEqual({ x: 5, y: 4 });
+    expect(worldToLocalPosition(scene.entities[0], scene, { x: 15, y: 8 })).toEqual({ x: 15, y: 8 });
+    expect(worldDragToLocalPosition(scene.entities[1], scene, { x: 10, y: 4 }, { x: 5, y: 4 })).toEqual({ x: 5, y: 4 });
+  });
+});
+
+describe('isCollider2DComponent', () => {
+  it.each([
+    ['BoxCollider2D', true],
+    ['TilemapCollider2D', true],
+    ['CompositeCollider2D', true],
+    ['Rigidbody2D', false],
+    ['Transform', false],
+  ])('%s is a collider: %s', (type, expected) => {
+    expect(isCollider2DComponent({ type } as never)).toBe(expected);
+  });
+});
