@@ -14,6 +14,7 @@ describe('groupSpriteFramesByNamingPattern', () => {
     ['the group name comes from the first frame in input order', ['hero_Run_2', 'hero_run_1'], [['Run', ['hero_run_1', 'hero_Run_2']]]],
     ['a number alone has an empty stem and is ignored', ['1', '2', '_3'], []],
     ['names without a trailing number are ignored', ['walk_a', 'walk_b'], []],
+    ['a number after a final dot is the frame number, not an extension', ['walk.1', 'walk.2', 'walk.10'], [['Walk', ['walk.1', 'walk.2', 'walk.10']]]],
     ['a final extension is removed before matching', ['coin_1.png', 'coin_2.PNG'], [['Coin', ['coin_1.png', 'coin_2.PNG']]]],
     ['a lower-case word gets its first letter capitalised', ['enemy-fly-01', 'enemy-fly-02'], [['Fly', ['enemy-fly-01', 'enemy-fly-02']]]],
     ['different stems sharing a last word make two groups', ['hero_walk_1', 'hero_walk_2', 'foe_walk_1', 'foe_walk_2'], [['Walk', ['hero_walk_1', 'hero_walk_2']], ['Walk', ['foe_walk_1', 'foe_walk_2']]]],

@@ -5,7 +5,9 @@ export interface NamedFrame {
   name: string;
 }
 
-const FINAL_EXTENSION = /\.[^.]*$/;
+// A final ".png" is an extension; a final ".3" is the frame number itself (walk.3),
+// which "." as a separator must keep.
+const FINAL_EXTENSION = /\.(?!\d+$)[^.]*$/;
 const NUMBERED_NAME = /^(.*?)([_\-.\s]*)(\d+)$/;
 const TRAILING_SEPARATORS = /[_\-.\s]+$/;
 const TRAILING_SEPARATORS_AND_DIGITS = /[_\-.\s\d]+$/;
