@@ -1,0 +1,131 @@
+// The page side of the desktop bridge inside the real shell: `window.veltoDesktop`
+// over the real channel, a command-line project prepared and remembered, and
+// saves written to disk through the remembered path.
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import {
+  EDITOR_URL,
+  startDesktopHost,
+  startXvfb,
+  waitFor,
+  type DesktopHost,
+  type PageSession,
+  type XvfbDisplay,
+} from './support/desktop-host';
+
+const SCRIPT_SOURCE = "import { property } from '@engine/runtime';\nexport default class Mover { @property moveSpeed = 5; }\n";
+
+function untitledProject(): Record<string, unknown> {
+  return {
+    schemaVersion: 1,
+    id: 'project_bridge_e2e',
+    name: 'Untitled Project',
+    activeSceneId: 'scene_1',
+    settings: { width: 640, height: 360, backgroundColor: '#223344', gridSize: 32 },
+    input: { actions: [] },
+    scenes: [{ schemaVersion: 1, id: 'scene_1', name: 'Main', entities: [], rootEntityIds: [] }],
+    assets: [
+      { id: 'script_1', name: 'Mover.ts', type: 'script', mimeType: 'text/typescript', src: '', size: 0, sourceText: SCRIPT_SOURCE },
+    ],
+    animations: [],
+    animatorControllers: [],
+    prefabs: [],
+  };
+}
+
+let folder: string;
+let projectPath: string;
+let display: XvfbDisplay;
+let host: DesktopHost;
+let page: PageSession;
+
+beforeAll(async () => {
+  folder = await mkdtemp(path.join(os.tmpdir(), 'velto-bridge-e2e-'));
+  projectPath = path.join(folder, 'space-race.velto');
+  await writeFile(projectPath, JSON.stringify(untitledProject(), null, 2));
+  display = await startXvfb();
+  host = await startDesktopHost({ display, args: [projectPath] });
+  page = await host.connect(await host.waitForPage((target) => target.url.startsWith(EDITOR_URL)));
+  await waitFor('window.veltoDesktop', () => page.evaluate<boolean>('!!window.veltoDesktop'), 30000);
+});
+
+afterAll(async () => {
+  await host?.stop();
+  await display?.stop();
+  if (folder) await rm(folder, { recursive: true, force: true });
+});
+
+describe('desktop bridge in the shell', () => {
+  it('publishes every bridge member and the host platform', async () => {
+    const members = await page.evaluate<string[]>('Object.keys(window.veltoDesktop)');
+    expect(members).toEqual([
+      'platform',
+      'selectBuildDirectory',
+      'buildProject',
+      'openProjectFile',
+      'openRecentProject',
+      'getRecentProjects',
+      'consumeOpenedProject',
+      'saveProjectFile',
+      'reimportProjectAssets',
+      'getMcpConfig',
+      'setMcpLive',
+      'syncMcpProject',
+      'getMcpLiveState',
+      'openGamePreview',
+      'setGamePreviewPaused',
+      'setGamePreviewTouchControls',
+      'closeGamePreview',
+      'onGamePreviewState',
+      'onMcpProjectChanged',
+      'onProjectFileOpened',
+      'onMenuCommand',
+    ]);
+    const platform = await page.invoke<string>('desktop_platform');
+    expect(platform.ok).toBe(true);
+    expect(await page.evaluate('window.veltoDesktop.platform')).toBe(platform.value);
+    expect(await page.evaluate('new Promise((resolve) => window.veltoDesktop.onGamePreviewState(resolve))')).toBe('closed');
+  });
+
+  it('a command-line project arrives prepared: named after its file, scripts compiled, remembered with a thumbnail', async () => {
+    const opened = await page.evaluate<{ path: string; name: string; compiled: string | null; labels: string[] } | null>(`
+      window.veltoDesktop.consumeOpenedProject().then((opened) => opened && {
+        path: opened.path,
+        name: opened.project.name,
+        compiled: opened.project.assets[0].compiledSource ?? null,
+        labels: (opened.project.assets[0].scriptProperties ?? []).map((entry) => entry.label),
+      })`);
+    expect(opened).toMatchObject({ path: projectPath, name: 'space-race', labels: ['Move Speed'] });
+    expect(opened?.compiled).toContain('this.moveSpeed = 5');
+    expect(await page.evaluate('window.veltoDesktop.consumeOpenedProject()')).toBeNull();
+    const recent = await page.evaluate<Array<{ path: string; name: string; projectId?: string; preview?: { sceneName: string } }>>(
+      'window.veltoDesktop.getRecentProjects()',
+    );
+    expect(recent[0]).toMatchObject({ path: projectPath, name: 'space-race', projectId: 'project_bridge_e2e', preview: { sceneName: 'Main' } });
+  });
+
+  it('saving the opened project writes its file without asking for a name', async () => {
+    const saved = await page.evaluate<string | null>(`(() => {
+      const project = ${JSON.stringify({ ...untitledProject(), name: 'Space Race', assets: [] })};
+      return window.veltoDesktop.saveProjectFile({ project }).then((result) => result && result.path);
+    })()`);
+    expect(saved).toBe(projectPath);
+    const written = JSON.parse(await readFile(projectPath, 'utf8')) as { name: string; id: string };
+    expect(written).toMatchObject({ name: 'Space Race', id: 'project_bridge_e2e' });
+    const stored = await page.evaluate<Record<string, string>>(
+      "JSON.parse(localStorage.getItem('velto.desktop.project-paths.v1') || '{}')",
+    );
+    expect(stored.project_bridge_e2e).toBe(projectPath);
+  });
+
+  it('a host failure reaches the caller as the plain host text', async () => {
+    const missing = path.join(folder, 'missing.velto');
+    const reason = await page.evaluate<string>(
+      `window.veltoDesktop.openRecentProject(${JSON.stringify(missing)}).then(() => 'resolved', (reason) => typeof reason + ':' + reason)`,
+    );
+    expect(reason.startsWith('string:')).toBe(true);
+    expect(reason.length).toBeGreaterThan('string:'.length);
+  });
+});
