@@ -149,11 +149,35 @@ function completeTilemap(stored: PlainRecord): TilemapComponent {
 
 const KNOWN_TYPES: ReadonlySet<string> = new Set<string>(COMPONENT_TYPES);
 
+// Types whose completion is a plain one-level overlay: a stored record that already holds every
+// default field is complete as it is. Saved documents consist almost entirely of such records, so
+// skipping the factory for them keeps large loads fast.
+const FLAT_OVERLAY_TYPES: ReadonlySet<ComponentType> = new Set<ComponentType>(
+  COMPONENT_TYPES.filter((type) => type !== 'Transform' && type !== 'Tilemap' && type !== 'UIButton' && type !== 'UIHoverAnimation'),
+);
+const defaultKeysByType = new Map<ComponentType, readonly string[]>();
+
+function defaultKeys(type: ComponentType): readonly string[] {
+  let keys = defaultKeysByType.get(type);
+  if (!keys) {
+    keys = Object.keys(completeKnown(type, { type }));
+    defaultKeysByType.set(type, keys);
+  }
+  return keys;
+}
+
+function holdsEveryDefault(type: ComponentType, stored: PlainRecord): boolean {
+  for (const key of defaultKeys(type)) if (stored[key] === undefined) return false;
+  return true;
+}
+
 /** Completes one stored component; a component of an unknown type is returned unchanged. */
 export function completeComponent(stored: PlainRecord): EngineComponent {
   const type = stored.type;
   if (typeof type !== 'string' || !KNOWN_TYPES.has(type)) return stored as unknown as EngineComponent;
-  return completeKnown(type as ComponentType, stored);
+  const known = type as ComponentType;
+  if (FLAT_OVERLAY_TYPES.has(known) && holdsEveryDefault(known, stored)) return stored as unknown as EngineComponent;
+  return completeKnown(known, stored);
 }
 
 function hasCollisionTilemap(components: readonly EngineComponent[]): boolean {

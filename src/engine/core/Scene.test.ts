@@ -50,13 +50,9 @@ describe('scene validation', () => {
 });
 
 describe('Scene', () => {
-  it('construction copies the data: later changes to the source do not leak in', () => {
-    const data = sample();
-    const scene = new Scene(data);
-    data.entities[0].name = 'changed';
-    expect(scene.serialize().entities[0].name).toBe('root');
-    const out = scene.serialize();
-    out.entities[0].name = 'again';
+  it('getEntity hands out a copy', () => {
+    const scene = new Scene(sample());
+    scene.getEntity('root').name = 'changed';
     expect(scene.getEntity('root').name).toBe('root');
   });
 
@@ -197,5 +193,50 @@ describe('Scene', () => {
     ['createEntity under a missing parent', (s) => s.createEntity('x', 'ghost')],
   ])('%s with an unknown id throws "Entity <id> was not found"', (_label, operation) => {
     expect(() => operation(new Scene(sample()))).toThrow('Entity ghost was not found');
+  });
+});
+
+describe('Scene copies lazily', () => {
+  it('never changes the data it was given, and serialize shares only the untouched entities', () => {
+    const data = sample();
+    const before = JSON.parse(JSON.stringify(data)) as SceneData;
+    const scene = new Scene(data);
+    scene.updateEntity('a1', { name: 'Renamed' });
+    scene.reparent('a2', 'b');
+    scene.updateComponent('b', createBoxCollider2D());
+    scene.duplicate('root');
+    scene.delete('a');
+    expect(data).toEqual(before);
+
+    const fresh = new Scene(data);
+    fresh.updateEntity('a1', { name: 'Renamed' });
+    const out = fresh.serialize();
+    const changed = out.entities.find((e) => e.id === 'a1');
+    expect(changed?.name).toBe('Renamed');
+    expect(changed).not.toBe(data.entities[2]);
+    expect(out.entities.filter((e) => e.id !== 'a1').every((e, i) => e === data.entities.filter((d) => d.id !== 'a1')[i])).toBe(true);
+    expect(out.entities).not.toBe(data.entities);
+  });
+
+  it('records handed out by serialize do not change with later edits', () => {
+    const scene = new Scene(sample());
+    scene.updateEntity('b', { name: 'First' });
+    const first = scene.serialize();
+    scene.updateEntity('b', { name: 'Second' });
+    scene.reparent('a1', 'b');
+    expect(first.entities.find((e) => e.id === 'b')).toMatchObject({ name: 'First', children: [] });
+    expect(first.entities.find((e) => e.id === 'a')?.children).toEqual(['a1', 'a2']);
+    const second = scene.serialize();
+    expect(second.entities.find((e) => e.id === 'b')).toMatchObject({ name: 'Second', children: ['a1'] });
+  });
+
+  it('reparenting under the old parent after a copy keeps both changes', () => {
+    const scene = new Scene(sample());
+    scene.reparent('a1', 'root');
+    scene.reparent('a2', 'root');
+    const data = scene.serialize();
+    expect(data.entities.find((e) => e.id === 'root')?.children).toEqual(['a', 'a1', 'a2']);
+    expect(data.entities.find((e) => e.id === 'a')?.children).toEqual([]);
+    expect(() => new Scene(data)).not.toThrow();
   });
 });

@@ -1,5 +1,11 @@
-// Structural editing of one scene. A Scene works on its own deep copy of the data, validated on
-// construction; `serialize()` hands back a copy for the document.
+// Structural editing of one scene, validated on construction.
+//
+// Documents are never changed in place (the editor replaces the whole document on every edit), so a
+// Scene copies lazily: it starts from the given entity records and deep-copies an entity the first
+// time an operation changes it. The given data is never modified, and `serialize()` returns a new
+// scene record in which only the changed entities are new; every other entity record is the one that
+// was handed in. That keeps one edit of a large scene, and the history of earlier documents, cheap.
+// Callers that want to modify a serialized scene in place copy it first (`cloneValue`).
 import type { ComponentType, EngineComponent, EntityData, SceneData } from '../../shared/types';
 import { cloneValue, createId } from '../../shared/utils';
 import { createTransform, isCollider2DType } from '../components';
@@ -24,10 +30,16 @@ function sameComponentSlot(existing: EngineComponent, incoming: EngineComponent)
 export class Scene {
   private readonly data: SceneData;
   private readonly byId = new Map<string, EntityData>();
+  /** Entities copied by this Scene since the last `serialize()`: only these may be changed in place. */
+  private readonly owned = new Set<EntityData>();
 
   constructor(data: SceneData) {
-    this.data = cloneValue(data);
-    validateSceneData(this.data);
+    validateSceneData(data);
+    this.data = {
+      ...data,
+      entities: Array.isArray(data.entities) ? [...data.entities] : [],
+      rootEntityIds: Array.isArray(data.rootEntityIds) ? [...data.rootEntityIds] : [],
+    };
     for (const entity of this.data.entities) this.byId.set(entity.id, entity);
   }
 
@@ -64,7 +76,7 @@ export class Scene {
    * A Transform among `components` takes the place of the new one, so the entity keeps exactly one.
    */
   createEntity(name: string, parentId: string | null = null, components: readonly EngineComponent[] = []): EntityData {
-    const parent = parentId === null ? null : this.require(parentId);
+    const parent = parentId === null ? null : this.writable(this.require(parentId));
     const given = cloneValue(components as EngineComponent[]);
     const transform = given.find((component) => component.type === 'Transform') ?? createTransform();
     const entity: EntityData = {
@@ -79,6 +91,7 @@ export class Scene {
     };
     this.data.entities.push(entity);
     this.byId.set(entity.id, entity);
+    this.owned.add(entity);
     if (parent) parent.children.push(entity.id);
     else this.data.rootEntityIds.push(entity.id);
     return cloneValue(entity);
@@ -86,7 +99,7 @@ export class Scene {
 
   /** Assigns the given fields; a change of `enabled` is handed down to every descendant. */
   updateEntity(id: string, update: EntityUpdate): void {
-    const entity = this.require(id);
+    const entity = this.writable(this.require(id));
     for (const field of UPDATABLE_FIELDS) {
       if (!(field in update)) continue;
       const value = update[field];
@@ -94,12 +107,12 @@ export class Scene {
       else (entity as unknown as Record<string, unknown>)[field] = cloneValue(value);
     }
     if (typeof update.enabled === 'boolean') {
-      for (const descendant of this.descendantsOf(entity)) descendant.enabled = update.enabled;
+      for (const descendant of this.descendantsOf(entity)) this.writable(descendant).enabled = update.enabled;
     }
   }
 
   updateComponent(entityId: string, component: EngineComponent): void {
-    const entity = this.require(entityId);
+    const entity = this.writable(this.require(entityId));
     const copy = cloneValue(component);
     const index = entity.components.findIndex((existing) => sameComponentSlot(existing, copy));
     if (index >= 0) entity.components[index] = copy;
@@ -107,8 +120,9 @@ export class Scene {
   }
 
   removeComponent(entityId: string, type: ComponentType, componentId?: string): void {
-    const entity = this.require(entityId);
+    const found = this.require(entityId);
     if (type === 'Transform') throw new Error('Transform is required and cannot be removed');
+    const entity = this.writable(found);
     const byInstance = componentId !== undefined && hasInstanceId(type);
     entity.components = entity.components.filter(
       (component) =>
@@ -118,15 +132,16 @@ export class Scene {
 
   /** Swaps a script with its previous (-1) or next (1) script component; other components keep their places. */
   moveScriptComponent(entityId: string, componentId: string, direction: -1 | 1): void {
-    const entity = this.require(entityId);
+    const found = this.require(entityId);
     const scriptIndices: number[] = [];
-    entity.components.forEach((component, index) => {
+    found.components.forEach((component, index) => {
       if (component.type === 'Script') scriptIndices.push(index);
     });
-    const position = scriptIndices.findIndex((index) => (entity.components[index] as { id?: unknown }).id === componentId);
+    const position = scriptIndices.findIndex((index) => (found.components[index] as { id?: unknown }).id === componentId);
     if (position < 0) return;
     const neighbour = position + direction;
     if (neighbour < 0 || neighbour >= scriptIndices.length) return;
+    const entity = this.writable(found);
     const components = [...entity.components];
     const a = scriptIndices[position];
     const b = scriptIndices[neighbour];
@@ -136,13 +151,15 @@ export class Scene {
 
   /** Moves the entity to the end of the new parent's children (or of the roots); its local Transform is kept. */
   reparent(entityId: string, parentId: string | null): void {
-    const entity = this.require(entityId);
-    const parent = parentId === null ? null : this.require(parentId);
-    if (parent && (parent === entity || this.isDescendant(parent, entity))) {
+    const found = this.require(entityId);
+    const target = parentId === null ? null : this.require(parentId);
+    if (target && (target === found || this.isDescendant(target, found))) {
       throw new Error('An entity cannot be parented to itself or its descendants');
     }
+    const entity = this.writable(found);
     this.detach(entity);
     entity.parentId = parentId;
+    const parent = target ? this.writable(target) : null;
     if (parent) parent.children.push(entity.id);
     else this.data.rootEntityIds.push(entity.id);
   }
@@ -164,9 +181,11 @@ export class Scene {
     for (const copy of copies) {
       this.data.entities.push(copy);
       this.byId.set(copy.id, copy);
+      this.owned.add(copy);
     }
     const top = copies[0];
-    const parent = top.parentId === null ? undefined : this.byId.get(top.parentId);
+    const parentRecord = top.parentId === null ? undefined : this.byId.get(top.parentId);
+    const parent = parentRecord ? this.writable(parentRecord) : undefined;
     if (parent) parent.children.push(top.id);
     else this.data.rootEntityIds.push(top.id);
     return cloneValue(top);
@@ -181,8 +200,11 @@ export class Scene {
     for (const gone of removed) this.byId.delete(gone.id);
   }
 
+  /** The scene as a new record; entities this Scene did not change are the records it was given. */
   serialize(): SceneData {
-    return cloneValue(this.data);
+    // What is handed out must not change under the caller: later edits copy again.
+    this.owned.clear();
+    return { ...this.data, entities: [...this.data.entities], rootEntityIds: [...this.data.rootEntityIds] };
   }
 
   private require(id: string): EntityData {
@@ -191,8 +213,22 @@ export class Scene {
     return entity;
   }
 
+  /** The entity's own copy, made on first change, standing in its place in the scene. */
+  private writable(entity: EntityData): EntityData {
+    // Looked up again by id: a reference taken before an earlier copy may be stale.
+    const current = this.byId.get(entity.id) ?? entity;
+    if (this.owned.has(current)) return current;
+    const copy = cloneValue(current);
+    const index = this.data.entities.indexOf(current);
+    if (index >= 0) this.data.entities[index] = copy;
+    this.byId.set(copy.id, copy);
+    this.owned.add(copy);
+    return copy;
+  }
+
   private detach(entity: EntityData): void {
-    const parent = entity.parentId === null ? undefined : this.byId.get(entity.parentId);
+    const found = entity.parentId === null ? undefined : this.byId.get(entity.parentId);
+    const parent = found ? this.writable(found) : undefined;
     if (parent) parent.children = parent.children.filter((childId) => childId !== entity.id);
     else this.data.rootEntityIds = this.data.rootEntityIds.filter((rootId) => rootId !== entity.id);
   }

@@ -31,10 +31,14 @@ export function setOwn(record: PlainRecord, key: string, value: unknown): void {
 
 /** The defaults overlaid by every stored field that is not undefined; the stored fields win. */
 export function overlay<T extends object>(defaults: T, stored: PlainRecord): T {
-  const result = { ...defaults } as PlainRecord;
-  for (const key of Object.keys(stored)) {
-    const value = stored[key];
-    if (value !== undefined) setOwn(result, key, value);
+  // Object spread defines own data properties, so a stored "__proto__" key stays data.
+  const result = { ...defaults, ...stored } as PlainRecord;
+  for (const key in stored) {
+    // Parsed JSON never holds undefined; in-memory records may, and a hole must not hide a default.
+    if (stored[key] === undefined) {
+      if (hasOwn(defaults, key)) result[key] = (defaults as PlainRecord)[key];
+      else delete result[key];
+    }
   }
   return result as T;
 }
