@@ -1,0 +1,267 @@
+#include "core/project_assets.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/asset_content.h"
+#include "core/asset_paths.h"
+#include "core/base64.h"
+#include "core/json_io.h"
+#include "core/project_files.h"
+#include "project_test_support.h"
+
+namespace velto {
+namespace {
+
+using nlohmann::json;
+using testing::minimal_project;
+using testing::read_text;
+using testing::TempDir;
+using testing::write_text;
+
+const std::string kPngBytes = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+
+json image_asset(const std::string& id, const std::string& name) {
+  return {{"id", id}, {"name", name}, {"type", "image"}, {"mimeType", "image/png"},
+          {"src", "data:image/png;base64," + encode_base64(kPngBytes)}};
+}
+
+json script_asset(const std::string& id, const std::string& source) {
+  return {{"id", id},       {"name", id + ".ts"}, {"type", "script"}, {"sourceText", source},
+          {"src", "data:text/plain,stale"}, {"compiledSource", "compiled"}};
+}
+
+TEST(SafeAssetFileName, SanitisesIdentifierAndName) {
+  const std::string long_name(300, 'n');
+  const std::vector<std::pair<json, std::string>> cases = {
+      {{{"id", "asset_9f2"}, {"name", "My Hero (1).png"}}, "asset_9f2-My-Hero-1-.png"},
+      {{{"id", "..."}, {"name", "x.png"}}, "asset-x.png"},
+      {{{"name", "x.png"}}, "asset-x.png"},
+      {{{"id", "a"}}, "a-source.bin"},
+      {{{"id", "a"}, {"name", "--..--"}}, "a-source.bin"},
+      {{{"id", 7}, {"name", 8}}, "asset-source.bin"},
+      {{{"id", "a"}, {"name", "h\xC3\xA9llo w\xC3\xB6rld.wav"}}, "a-h-llo-w-rld.wav"},
+      {{{"id", "a"}, {"name", "../../etc/passwd"}}, "a-etc-passwd"},
+      {{{"id", "a"}, {"name", long_name}}, "a-" + std::string(120, 'n')},
+  };
+  for (const auto& [asset, expected] : cases) EXPECT_EQ(safe_asset_file_name(asset), expected) << asset.dump();
+}
+
+TEST(ResolveAssetSource, KeepsPathsInsideTheProjectFolder) {
+  TempDir dir;
+  const auto project = dir / "game/game.velto";
+  write_text(dir / "game/assets/in.png", "x");
+  write_text(dir / "outside.png", "secret");
+  std::filesystem::create_symlink(dir / "outside.png", dir / "game/assets/link-out.png");
+  std::filesystem::create_directory_symlink(dir.path(), dir / "game/up");
+  std::filesystem::create_symlink(dir / "game/assets/in.png", dir / "game/assets/link-in.png");
+  std::filesystem::create_symlink(dir / "nowhere.png", dir / "game/assets/dangling.png");
+
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"assets/in.png", true},       {"assets/new/deeper/file.png", true}, {"assets/link-in.png", true},
+      {"../outside.png", false},     {"/etc/passwd", false},               {"./assets/in.png", false},
+      {"assets/../../x", false},     {"assets/link-out.png", false},       {"up/outside.png", false},
+      {"up/new-file.png", false},    {"assets/dangling.png", false},       {"", false},
+  };
+  for (const auto& [relative, allowed] : cases) {
+    auto resolved = resolve_asset_source(project, relative);
+    EXPECT_EQ(resolved.ok(), allowed) << relative << (resolved.ok() ? "" : " -> " + resolved.error());
+    if (allowed) {
+      EXPECT_EQ(*resolved, dir / "game" / relative);
+    }
+  }
+  EXPECT_EQ(resolve_asset_source(project, "../outside.png").error(),
+            "Invalid project-relative asset path: ../outside.png");
+  EXPECT_EQ(resolve_asset_source("game.velto", "assets/a.png").error(), kNoParentDirectoryMessage);
+}
+
+TEST(AssetSourceBytes, DecodesDataUrlsAndPrefersSourceText) {
+  struct Case {
+    json asset;
+    std::optional<std::string> bytes;
+  };
+  const std::vector<Case> cases = {
+      {{{"type", "image"}, {"src", "data:image/png;base64,aGk="}}, "hi"},
+      {{{"type", "image"}, {"src", "data:text/plain,a%20b"}}, "a b"},
+      {{{"type", "image"}, {"src", "data:,a+b%2Fc%2f"}}, "a+b/c/"},
+      {{{"type", "script"}, {"sourceText", "let x;"}, {"src", "data:,other"}}, "let x;"},
+      {{{"type", "image"}, {"sourceText", "ignored"}, {"src", "data:,img"}}, "img"},
+      {{{"type", "image"}, {"src", "https://example.invalid/a.png"}}, std::nullopt},
+      {{{"type", "image"}, {"src", "data"}}, std::nullopt},
+      {{{"type", "image"}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto bytes = asset_source_bytes(c.asset);
+    ASSERT_TRUE(bytes.ok()) << c.asset.dump() << ": " << bytes.error();
+    EXPECT_EQ(*bytes, c.bytes) << c.asset.dump();
+  }
+}
+
+TEST(AssetSourceBytes, MalformedDataUrlsFailWithTheirTexts) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"data:image/png;base64", kInvalidDataUrlMessage},
+      {"data:", kInvalidDataUrlMessage},
+      {"data:text/plain,trailing%", kInvalidPercentEncodingMessage},
+      {"data:text/plain,short%4", kInvalidPercentEncodingMessage},
+      {"data:text/plain,cut%4\xC3\xA9", kInvalidPercentEncodingMessage},
+      {"data:text/plain,%zz", kInvalidDigitMessage},
+      {"data:text/plain,%\xC3\xA9", kInvalidDigitMessage},
+      {"data:image/png;base64,aGk", "Invalid base64 length 3"},
+  };
+  for (const auto& [src, message] : cases) {
+    auto bytes = asset_source_bytes(json{{"type", "image"}, {"src", src}});
+    ASSERT_FALSE(bytes.ok()) << src;
+    EXPECT_EQ(bytes.error(), message) << src;
+  }
+}
+
+TEST(ModifiedMillis, CountsWholeMillisecondsAndClampsBefore1970) {
+  using namespace std::chrono;
+  const auto at = [](milliseconds since_epoch) {
+    return file_clock::from_sys(sys_time<nanoseconds>(since_epoch + microseconds(999)));
+  };
+  EXPECT_EQ(modified_millis(at(milliseconds(1700000000123))), 1700000000123);
+  EXPECT_EQ(modified_millis(at(milliseconds(0))), 0);
+  EXPECT_EQ(modified_millis(at(milliseconds(-5000))), 0);
+}
+
+class SavedProject : public ::testing::Test {
+ protected:
+  TempDir dir;
+  DesktopState state;
+  std::filesystem::path path = dir / "game/game.velto";
+
+  json save(const json& project) {
+    auto saved = save_project_file(state, path, project);
+    EXPECT_TRUE(saved.ok()) << saved.error();
+    return saved.ok() ? saved->project : json();
+  }
+  json open() {
+    auto opened = open_project_file(state, path);
+    EXPECT_TRUE(opened.ok()) << opened.error();
+    return opened.ok() ? opened->project : json();
+  }
+};
+
+TEST_F(SavedProject, NewAssetsAreWrittenUnderAssetsAndComeBackAsExternal) {
+  const json project = minimal_project(json::array({image_asset("asset_9f2", "My Hero (1).png"),
+                                                    script_asset("script_1", "export const x = 1;\n"),
+                                                    json{{"id", "frame"}, {"type", "sprite-frame"}}}));
+  const json stored = save(project);
+  const json& image = stored["assets"][0];
+  EXPECT_EQ(image["sourcePath"], "assets/asset_9f2-My-Hero-1-.png");
+  EXPECT_EQ(image["src"], project["assets"][0]["src"]);
+  EXPECT_EQ(image["size"], kPngBytes.size());
+  EXPECT_EQ(image["missing"], false);
+  EXPECT_EQ(image["sourceChanged"], false);
+  EXPECT_EQ(read_text(dir / "game/assets/asset_9f2-My-Hero-1-.png"), kPngBytes);
+  // The script's file comes from sourceText, not from its stale src.
+  EXPECT_EQ(read_text(dir / "game/assets/script_1-script_1.ts"), "export const x = 1;\n");
+  EXPECT_EQ(stored["assets"][1]["src"], "data:application/octet-stream;base64," + encode_base64("export const x = 1;\n"));
+  EXPECT_EQ(stored["assets"][2], project["assets"][2]);
+
+  auto file = parse_json_text(read_text(path));
+  ASSERT_TRUE(file.ok());
+  for (const auto& asset : (*file)["assets"]) {
+    EXPECT_FALSE(asset.contains("sourceChanged"));
+    EXPECT_FALSE(asset.contains("missing"));
+  }
+  EXPECT_EQ((*file)["assets"][0]["src"], "");
+  EXPECT_FALSE((*file)["assets"][1].contains("sourceText"));
+  EXPECT_EQ((*file)["assets"][1]["compiledSource"], "compiled");
+  EXPECT_EQ(open(), stored);
+}
+
+TEST_F(SavedProject, ATouchedFileReopensAsChangedAndTheNextSaveClearsIt) {
+  save(minimal_project(json::array({image_asset("img", "a.png")})));
+  testing::shift_mtime(dir / "game/assets/img-a.png", std::chrono::seconds(-3600));
+  const json reopened = open();
+  EXPECT_EQ(reopened["assets"][0]["sourceChanged"], true);
+  const json saved = save(reopened);
+  EXPECT_EQ(saved["assets"][0]["sourceChanged"], false);
+  EXPECT_EQ(open()["assets"][0]["sourceChanged"], false);
+}
+
+TEST_F(SavedProject, SavingAStaleCopyFailsNamingTheFile) {
+  const json stored = save(minimal_project(json::array({image_asset("img", "a.png")})));
+  testing::shift_mtime(dir / "game/assets/img-a.png", std::chrono::seconds(-3600));
+  const std::string before = read_text(path);
+  auto saved = save_project_file(state, path, stored);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), asset_changed_on_disk_message("assets/img-a.png"));
+  EXPECT_EQ(saved.error(), "Asset source changed on disk: assets/img-a.png. Reimport external assets before saving.");
+  EXPECT_EQ(read_text(path), before);
+}
+
+TEST_F(SavedProject, ADeletedFileIsMissingAndOnlyTextAssetsAreRecreated) {
+  save(minimal_project(json::array({image_asset("img", "a.png"), script_asset("s", "let a = 1;")})));
+  std::filesystem::remove(dir / "game/assets/img-a.png");
+  std::filesystem::remove(dir / "game/assets/s-s.ts");
+  json reopened = open();
+  for (const auto& asset : reopened["assets"]) {
+    EXPECT_EQ(asset["missing"], true);
+    EXPECT_EQ(asset["src"], "");
+  }
+  // The reopened script lost its text with its file; give it text again.
+  reopened["assets"][1]["sourceText"] = "let a = 2;";
+  const json saved = save(reopened);
+  EXPECT_EQ(saved["assets"][0]["missing"], true);
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/assets/img-a.png"));
+  EXPECT_EQ(saved["assets"][1]["missing"], false);
+  EXPECT_EQ(read_text(dir / "game/assets/s-s.ts"), "let a = 2;");
+}
+
+TEST_F(SavedProject, AFileThatReappearsWhileFlaggedMissingBlocksTheSave) {
+  save(minimal_project(json::array({image_asset("img", "a.png")})));
+  std::filesystem::remove(dir / "game/assets/img-a.png");
+  const json reopened = open();
+  write_text(dir / "game/assets/img-a.png", "back again");
+  auto saved = save_project_file(state, path, reopened);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), asset_changed_on_disk_message("assets/img-a.png"));
+}
+
+TEST_F(SavedProject, AnAssetPathLeavingTheFolderIsRefusedOnOpenAndSave) {
+  write_text(dir / "secret.txt", "do not read");
+  json asset = script_asset("s", "x");
+  asset["sourcePath"] = "../secret.txt";
+  write_text(path, to_file_text(minimal_project(json::array({asset}))));
+  auto opened = open_project_file(state, path);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error(), "Invalid project-relative asset path: ../secret.txt");
+  auto saved = save_project_file(state, path, minimal_project(json::array({asset})));
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(read_text(dir / "secret.txt"), "do not read");
+}
+
+TEST_F(SavedProject, ATextAssetFileThatIsNotUtf8FailsTheOpen) {
+  save(minimal_project(json::array({script_asset("s", "ok")})));
+  write_text(dir / "game/assets/s-s.ts", "bad \xff byte");
+  auto opened = open_project_file(state, path);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error().find("invalid UTF-8"), std::string::npos);
+}
+
+TEST(FileForm, EmptiesSrcAndDropsEditorOnlyFields) {
+  json document = minimal_project(json::array({
+      json{{"type", "script"}, {"sourcePath", "assets/a.ts"}, {"src", "data:,x"}, {"sourceText", "x"},
+           {"sourceChanged", true}, {"missing", false}},
+      json{{"type", "image"}, {"src", "data:,inline"}, {"sourceChanged", false}},
+      json{{"type", "image"}, {"sourcePath", "assets/b.png"}},
+  }));
+  const json before = document;
+  auto text = file_form_text(document);
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(document, before);  // made whole again
+  ASSERT_TRUE(to_file_form(document).ok());
+  EXPECT_EQ(*text, to_file_text(document));
+  EXPECT_EQ(document["assets"][0], (json{{"type", "script"}, {"sourcePath", "assets/a.ts"}, {"src", ""}}));
+  EXPECT_EQ(document["assets"][1], (json{{"type", "image"}, {"src", "data:,inline"}}));
+  EXPECT_EQ(document["assets"][2], (json{{"type", "image"}, {"sourcePath", "assets/b.png"}, {"src", ""}}));
+  json bad = minimal_project(json::array({1}));
+  EXPECT_EQ(to_file_form(bad).error(), "Invalid asset metadata");
+}
+
+}  // namespace
+}  // namespace velto
