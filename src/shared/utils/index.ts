@@ -3,3 +3,5 @@ export * from './clone';
 export * from './ids';
 export * from './layers';
 export * from './records';
+export * from './transforms';
+export * from './viewport';
