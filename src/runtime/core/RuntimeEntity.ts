@@ -45,13 +45,13 @@ function takesPartInPhysicsAlone(entity: EntityData): boolean {
 
 // Whether the entity or any descendant has a live collider: only then does moving it need a
 // physics rebuild.
-export function takesPartInPhysics(scene: SceneData, entity: EntityData, seen = new Set<string>()): boolean {
-  if (seen.has(entity.id)) return false;
-  seen.add(entity.id);
+export function takesPartInPhysics(scene: SceneData, entity: EntityData, depth = 0): boolean {
+  // Deeper than the scene has entities means a children loop in a damaged document.
+  if (depth > scene.entities.length) return false;
   if (takesPartInPhysicsAlone(entity)) return true;
   for (const childId of entity.children) {
     const child = findSceneEntity(scene, childId);
-    if (child && takesPartInPhysics(scene, child, seen)) return true;
+    if (child && takesPartInPhysics(scene, child, depth + 1)) return true;
   }
   return false;
 }
@@ -130,16 +130,23 @@ export class RuntimeEntity {
 
   get transform(): RuntimeTransform<RuntimeEntity> {
     this.#record();
-    return new RuntimeTransform(
-      this.#scene,
-      this.id,
-      (id) => this.#view(id),
-      () => {
-        const record = findSceneEntity(this.#scene, this.id);
-        if (record && takesPartInPhysics(this.#scene, record)) this.#hooks.onStructureChanged();
-      },
-    );
+    // Like the view itself, a transform view only looks things up, so one per view serves every
+    // access; scripts reach for it every frame.
+    if (!this.#transform) {
+      this.#transform = new RuntimeTransform(this.#scene, this.id, this.#makeView, this.#transformChanged);
+    }
+    return this.#transform;
   }
+
+  #transform: RuntimeTransform<RuntimeEntity> | undefined;
+
+  // Made once per view: scripts reach for `transform` every frame.
+  readonly #makeView = (id: string): RuntimeEntity => this.#view(id);
+
+  readonly #transformChanged = (): void => {
+    const record = findSceneEntity(this.#scene, this.id);
+    if (record && takesPartInPhysics(this.#scene, record)) this.#hooks.onStructureChanged();
+  };
 
   getComponent(type: string): unknown {
     const record = this.#record();

@@ -11,6 +11,28 @@ import {
 import { Vector2, type Vector2Like } from '../math/Vector2';
 import { entityMissingMessage } from './runtimeErrors';
 
+export type TransformVectorField = 'position' | 'localPosition' | 'scale' | 'localScale';
+
+// Binds a vector to one field of a transform view (a small object instead of two closures: this
+// runs for every transform access of every script, every frame).
+class TransformBinding {
+  readonly #transform: RuntimeTransform<unknown>;
+  readonly #field: TransformVectorField;
+
+  constructor(transform: RuntimeTransform<unknown>, field: TransformVectorField) {
+    this.#transform = transform;
+    this.#field = field;
+  }
+
+  read(): Vector2Like {
+    return this.#transform.readVector(this.#field);
+  }
+
+  write(value: Vector2Like): void {
+    this.#transform.writeVector(this.#field, value);
+  }
+}
+
 // A script-facing view of one entity's Transform. Every access looks the entity up again, so a
 // view never holds stale data; writes go straight into the scene record.
 
@@ -33,10 +55,7 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get position(): Vector2 {
-    return Vector2.linked(
-      () => this.#world().position,
-      (value) => this.#setWorldPosition(value),
-    );
+    return this.#vector('position');
   }
 
   set position(value: Vector2Like) {
@@ -44,10 +63,7 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get localPosition(): Vector2 {
-    return Vector2.linked(
-      () => this.#local().position,
-      (value) => this.#setLocalPosition(value),
-    );
+    return this.#vector('localPosition');
   }
 
   set localPosition(value: Vector2Like) {
@@ -75,10 +91,7 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get scale(): Vector2 {
-    return Vector2.linked(
-      () => this.#world().scale,
-      (value) => this.#setWorldScale(value),
-    );
+    return this.#vector('scale');
   }
 
   set scale(value: Vector2Like) {
@@ -86,10 +99,7 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get localScale(): Vector2 {
-    return Vector2.linked(
-      () => this.#local().scale,
-      (value) => this.#setLocalScale(value),
-    );
+    return this.#vector('localScale');
   }
 
   set localScale(value: Vector2Like) {
@@ -134,6 +144,59 @@ export class RuntimeTransform<TEntity = unknown> {
       rotated.x / (world.scale.x === 0 ? 1 : world.scale.x),
       rotated.y / (world.scale.y === 0 ? 1 : world.scale.y),
     );
+  }
+
+  // A bound vector holds no state of its own (it reads through on every access), so one per field
+  // is made on first use and handed out again: defining its accessors is the costly part.
+  readonly #vectors: Partial<Record<TransformVectorField, Vector2>> = {};
+
+  #vector(field: TransformVectorField): Vector2 {
+    this.#record();
+    let vector = this.#vectors[field];
+    if (!vector) {
+      vector = new Vector2(0, 0, new TransformBinding(this, field));
+      this.#vectors[field] = vector;
+    }
+    return vector;
+  }
+
+  // Used by the vector bindings below.
+  readVector(field: TransformVectorField): Vector2Like {
+    switch (field) {
+      case 'position':
+        return this.#world().position;
+      case 'localPosition':
+        return this.#local().position;
+      case 'scale':
+        return this.#world().scale;
+      case 'localScale':
+        return this.#local().scale;
+      default: {
+        const unknownField: never = field;
+        throw new Error(`Unknown transform field ${String(unknownField)}`);
+      }
+    }
+  }
+
+  writeVector(field: TransformVectorField, value: Vector2Like): void {
+    switch (field) {
+      case 'position':
+        this.#setWorldPosition(value);
+        return;
+      case 'localPosition':
+        this.#setLocalPosition(value);
+        return;
+      case 'scale':
+        this.#setWorldScale(value);
+        return;
+      case 'localScale':
+        this.#setLocalScale(value);
+        return;
+      default: {
+        const unknownField: never = field;
+        throw new Error(`Unknown transform field ${String(unknownField)}`);
+      }
+    }
   }
 
   #record(): { entity: EntityData; transform: TransformComponent } {

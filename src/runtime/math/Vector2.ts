@@ -18,9 +18,31 @@ function divideComponent(value: number, divisor: number): number {
   return divisor === 0 ? 0 : value / divisor;
 }
 
+// Accessors shared by every bound vector, so binding one allocates no functions.
+function boundX(this: Vector2): number {
+  return bindingOf(this).read().x;
+}
+function setBoundX(this: Vector2, value: number): void {
+  const binding = bindingOf(this);
+  binding.write({ x: value, y: binding.read().y });
+}
+function boundY(this: Vector2): number {
+  return bindingOf(this).read().y;
+}
+function setBoundY(this: Vector2, value: number): void {
+  const binding = bindingOf(this);
+  binding.write({ x: binding.read().x, y: value });
+}
+
+const bindings = new WeakMap<Vector2, Vector2Binding>();
+
+function bindingOf(vector: Vector2): Vector2Binding {
+  return bindings.get(vector) as Vector2Binding;
+}
+
 export class Vector2 {
-  // Plain enumerable data fields, so that a copy of a vector as a record carries x and y.
-  // For a bound vector they hold the last value seen and are shadowed by the accessors below.
+  // Plain enumerable data fields, so that a copy of a vector as a record carries x and y. A bound
+  // vector has enumerable own accessors instead, reading and writing through its binding.
   declare x: number;
   declare y: number;
   #binding: Vector2Binding | undefined;
@@ -28,20 +50,9 @@ export class Vector2 {
   constructor(x = 0, y = 0, binding?: Vector2Binding) {
     this.#binding = binding;
     if (binding) {
-      Object.defineProperty(this, 'x', {
-        enumerable: true,
-        get: () => binding.read().x,
-        set: (value: number) => {
-          this.set(value, binding.read().y);
-        },
-      });
-      Object.defineProperty(this, 'y', {
-        enumerable: true,
-        get: () => binding.read().y,
-        set: (value: number) => {
-          this.set(binding.read().x, value);
-        },
-      });
+      bindings.set(this, binding);
+      Object.defineProperty(this, 'x', { enumerable: true, get: boundX, set: setBoundX });
+      Object.defineProperty(this, 'y', { enumerable: true, get: boundY, set: setBoundY });
     } else {
       this.x = x;
       this.y = y;

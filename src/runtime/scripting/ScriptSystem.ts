@@ -91,6 +91,8 @@ function errorStack(error: unknown): string | undefined {
   return error instanceof Error ? error.stack : undefined;
 }
 
+const BASE_METHODS = Script.prototype as unknown as Record<string, unknown>;
+
 const PHASE_METHODS: Record<ContactPhase, { trigger: string; collision: string }> = {
   enter: { trigger: 'onTriggerEnter', collision: 'onCollisionEnter' },
   stay: { trigger: 'onTriggerStay', collision: 'onCollisionStay' },
@@ -114,6 +116,8 @@ export class ScriptSystem {
   #recordCount = 0;
   #stamp = 0;
   #started = false;
+  #destroyNoticed = false;
+  #lastEntityCount = 0;
   // One report per Script component for a failure that would otherwise repeat at every
   // synchronisation (no asset, not compiled, failing creation), until its asset changes.
   readonly #reportedFailures = new Map<string, string>();
@@ -219,6 +223,7 @@ export class ScriptSystem {
   // Told by entity views that entities were destroyed: their scripts lose timers, listeners and
   // animator subscriptions at once; the records follow at the next synchronisation.
   entitiesDestroyed(entityIds: readonly string[]): void {
+    this.#destroyNoticed = true;
     for (const entityId of entityIds) {
       this.#entityBuses.get(entityId)?.clear();
       this.#entityBuses.delete(entityId);
@@ -258,12 +263,19 @@ export class ScriptSystem {
   #synchronize(): void {
     const stamp = ++this.#stamp;
     let orderChanged = false;
-    for (const record of this.#ordered) {
-      if (!findSceneEntity(this.#scene, record.entityId)) {
-        this.#discard(record);
-        orderChanged = true;
+    // Records of vanished entities go first. An entity can only vanish through a destroy notice
+    // or by the list getting shorter; otherwise the check is skipped (the sweep below would still
+    // catch a record whose entity is gone).
+    const entityCount = this.#scene.entities.length;
+    if (this.#destroyNoticed || entityCount < this.#lastEntityCount) {
+      for (const record of this.#ordered) {
+        if (!findSceneEntity(this.#scene, record.entityId)) {
+          this.#discard(record);
+          orderChanged = true;
+        }
       }
     }
+    this.#destroyNoticed = false;
     let position = 0;
     let seen = 0;
     const entities = this.#scene.entities;
@@ -306,6 +318,7 @@ export class ScriptSystem {
       orderChanged = true;
     }
     if (orderChanged) this.#rebuildOrder();
+    this.#lastEntityCount = this.#scene.entities.length;
   }
 
   #findRecord(entityId: string, componentId: string): ScriptRecord | undefined {
@@ -552,7 +565,8 @@ export class ScriptSystem {
 
   #invoke(record: ScriptRecord, method: string, argument?: unknown): void {
     const target = (record.instance as unknown as Record<string, unknown>)[method];
-    if (typeof target !== 'function') return;
+    // The base class's empty methods need no call (nor the log routing around one).
+    if (typeof target !== 'function' || target === BASE_METHODS[method]) return;
     const previous = swapDebugSink(record.sink);
     try {
       target.call(record.instance, argument);

@@ -114,6 +114,11 @@ function resolveWith(
 }
 
 export function resolveWorldTransform(entity: EntityData, scene: SceneData): WorldTransform | undefined {
+  // Top-level entities are the common case: no chain to walk, nothing to guard against.
+  if (!entity.parentId) {
+    const local = getTransform(entity);
+    return local ? ownTransform(local) : undefined;
+  }
   return resolveWith(entity, scene, undefined, new Set());
 }
 
