@@ -24,8 +24,13 @@ export function createMemoryStorage(): KeyValueStorage {
 }
 
 function defaultStorage(): KeyValueStorage {
-  const candidate = (globalThis as { localStorage?: KeyValueStorage }).localStorage;
-  return candidate ?? createMemoryStorage();
+  try {
+    const candidate = (globalThis as { localStorage?: KeyValueStorage }).localStorage;
+    if (candidate) return candidate;
+  } catch {
+    // Reading localStorage throws where the page may not use storage (sandboxed frames, blocked cookies).
+  }
+  return createMemoryStorage();
 }
 
 function messageOf(error: unknown): string {
