@@ -6,6 +6,8 @@ import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium, startStaticServer, type StaticServer } from './support/web';
+import { createStarterProject } from '../src/engine/project/templates';
+import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
 
 const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
 
@@ -66,6 +68,22 @@ describe('web editor', () => {
     await page.waitForTimeout(500);
     expect(log.errors).toEqual([]);
     expect(log.requests.filter((url) => /typescript/i.test(url))).toEqual([]);
+    await page.close();
+  });
+
+  it('lists a stored local workspace on the start screen with its drawn thumbnail', async () => {
+    const { page, log } = await openPage();
+    const project = createStarterProject();
+    await page.evaluate(([key, text]) => localStorage.setItem(key, text), [LOCAL_WORKSPACE_KEY, JSON.stringify(project)]);
+    await page.reload();
+    const entry = await page.waitForSelector('button[title="Local workspace"]', { timeout: 15000 });
+    expect(await entry.textContent()).toContain(project.name);
+    expect(await entry.$('canvas.velto-thumbnail')).not.toBeNull();
+    await entry.click();
+    await page.waitForSelector('.velto-console-info');
+    expect(await page.textContent('.velto-console-info')).toContain(`Opened ${project.name} (Local workspace)`);
+    expect(log.errors).toEqual([]);
+    await page.evaluate((key) => localStorage.removeItem(key), LOCAL_WORKSPACE_KEY);
     await page.close();
   });
 
