@@ -144,6 +144,11 @@ function completeTilemap(stored: PlainRecord): TilemapComponent {
   tilemap.layers = layers
     .filter(isRecord)
     .map((layer) => ({ ...(layer as unknown as TilemapLayer), autotile: completeAutotile(layer.autotile) }));
+  // The factory's active layer is its own "Base" layer, which stored layers replace: the editor must
+  // paint on a layer that exists, so a missing or dangling id falls back to the first layer.
+  if (tilemap.layers.length > 0 && !tilemap.layers.some((layer) => layer.id === tilemap.activeLayerId)) {
+    tilemap.activeLayerId = tilemap.layers[0].id;
+  }
   return tilemap;
 }
 

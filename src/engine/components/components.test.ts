@@ -157,6 +157,17 @@ describe('completing stored components', () => {
   });
 
   it.each([
+    ['missing', undefined],
+    ['naming no layer', 'tile_layer_gone'],
+  ])('an active layer id that is %s becomes the first stored layer', (_label, activeLayerId) => {
+    const layers = ['tile_layer_a', 'tile_layer_b'].map((id) => ({ id, name: id, enabled: true, collision: false, opacity: 1, tiles: [-1] }));
+    const tilemap = completeComponent({ type: 'Tilemap', columns: 1, rows: 1, layers, activeLayerId }) as TilemapComponent;
+    expect(tilemap.activeLayerId).toBe('tile_layer_a');
+    const kept = completeComponent({ type: 'Tilemap', columns: 1, rows: 1, layers, activeLayerId: 'tile_layer_b' }) as TilemapComponent;
+    expect(kept.activeLayerId).toBe('tile_layer_b');
+  });
+
+  it.each([
     ['15 rule tiles are rebuilt from the base', { baseTile: 4, ruleTiles: Array(15).fill(0) }, Array.from({ length: 16 }, (_, i) => 4 + i)],
     ['16 rule tiles are kept', { ruleTiles: Array(16).fill(9) }, Array(16).fill(9)],
     ['no rules get the defaults', undefined, Array.from({ length: 16 }, (_, i) => i)],
