@@ -7,12 +7,6 @@ import { FakeShell, flushPromises, MemoryStorage } from './testing/fakeShell';
 import { projectFixture } from './testing/projectFixture';
 import type { OpenedProject } from './types';
 
-interface Setup {
-  shell: FakeShell;
-  storage: MemoryStorage;
-  deps?: Partial<DesktopBridgeDeps>;
-}
-
 function setup(shell = new FakeShell(), storage = new MemoryStorage(), deps: Partial<DesktopBridgeDeps> = {}) {
   const warn = vi.fn<(message: string) => void>();
   const bridge = createDesktopBridge({ invoke: shell.invoke, listen: shell.listen, storage, warn, ...deps });
