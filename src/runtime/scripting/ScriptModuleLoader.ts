@@ -1,8 +1,7 @@
 import type { AssetData, ProjectData } from '../../shared/types';
 import type { RuntimeConsole } from './RuntimeConsole';
 import { ScriptModuleError } from './ScriptModuleError';
-import { registerScriptSourceMap, scriptAddress } from './ScriptSourceLocation';
-import type { SourceMapLike } from './sourceMaps';
+import { registerEvaluatedScript, scriptAddress } from './ScriptSourceLocation';
 
 export interface ScriptModuleContext {
   engineModule: object;
@@ -120,7 +119,7 @@ export class ScriptModuleLoader {
   }
 
   #evaluate(asset: AssetData, compiledSource: string, record: ModuleRecord): void {
-    registerScriptSourceMap(asset.name, asset.sourceMap as SourceMapLike | undefined);
+    registerEvaluatedScript(asset);
     const body = moduleBody(asset, compiledSource);
     const evaluate = new Function(...MODULE_PARAMETERS, body) as (...args: unknown[]) => void;
     const context = this.#context;

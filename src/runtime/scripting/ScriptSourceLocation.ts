@@ -44,20 +44,23 @@ export function functionBodyLineOffset(): number {
   return bodyLineOffset;
 }
 
-// Source maps of evaluated scripts by their escaped address name, so that a frame inside an
-// imported module maps through that module's map.
-const sourceMapsByAddress = new Map<string, SourceMapLike>();
-
-export function registerScriptSourceMap(assetName: string, map: SourceMapLike | undefined): void {
-  const key = encodeURI(assetName);
-  if (map && typeof map.mappings === 'string') sourceMapsByAddress.set(key, map);
-  else sourceMapsByAddress.delete(key);
+// Evaluated scripts by their escaped address name, so that a frame inside an imported module is
+// mapped through that module's map and reported as that module's location.
+interface EvaluatedScript {
+  assetId: string;
+  file: string;
+  map: SourceMapLike | undefined;
 }
 
-function mapPosition(position: StackPosition, fallback: SourceMapLike | undefined): { line: number; column: number } {
+const evaluatedScripts = new Map<string, EvaluatedScript>();
+
+export function registerEvaluatedScript(asset: AssetData): void {
+  evaluatedScripts.set(encodeURI(asset.name), { assetId: asset.id, file: asset.name, map: assetSourceMap(asset) });
+}
+
+function mapPosition(position: StackPosition, map: SourceMapLike | undefined): { line: number; column: number } {
   const generated = { line: position.line - functionBodyLineOffset(), column: position.column };
   if (generated.line < 1) return { line: 1, column: 1 };
-  const map = sourceMapsByAddress.get(position.address) ?? fallback;
   return (map && originalPosition(map, generated)) ?? generated;
 }
 
@@ -72,8 +75,13 @@ export function locationFromStack(
   method?: string,
 ): ScriptSourceLocation {
   const position = firstScriptPosition(stack);
-  const { line, column } = position ? mapPosition(position, assetSourceMap(asset)) : { line: 1, column: 1 };
-  const location: ScriptSourceLocation = { assetId: asset?.id ?? '', file: asset?.name ?? '', line, column };
+  const own = asset ? { assetId: asset.id, file: asset.name, map: assetSourceMap(asset) } : { assetId: '', file: '', map: undefined };
+  // The line belongs to the script the stack names, which for an error raised inside an imported
+  // module is that module, not the attributed one.
+  const named = position ? evaluatedScripts.get(position.address) : undefined;
+  const source = named && position && position.address !== encodeURI(own.file) ? named : own;
+  const { line, column } = position ? mapPosition(position, source.map) : { line: 1, column: 1 };
+  const location: ScriptSourceLocation = { assetId: source.assetId, file: source.file, line, column };
   if (method !== undefined) location.method = method;
   if (stack !== undefined) location.stack = stack;
   return location;

@@ -1,4 +1,5 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { Debug } from './Debug';
 import type { ScriptComponent } from '../../shared/types';
 import {
   compiledScript,
@@ -188,6 +189,43 @@ export default class C extends Script { start() { console.log('l'); console.warn
       'warning:w',
       'error:e',
     ]);
+  });
+});
+
+describe('log routing', () => {
+  it('restores the platform console sink after a script call throws', async () => {
+    const asset = await compiledScript(
+      'Thrower.ts',
+      `import { Script, Debug } from '@engine/runtime';\nexport default class T extends Script { update() { Debug.log('inside'); throw new Error('x'); } }`,
+    );
+    const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+    game.frames.frame();
+    const spy = vi.spyOn(console, 'log').mockImplementation(() => {});
+    try {
+      Debug.log('outside');
+      expect(spy).toHaveBeenCalledWith('outside');
+    } finally {
+      spy.mockRestore();
+    }
+    expect(game.messages()).not.toContain('outside');
+    expect(game.messages()).toContain('inside');
+  });
+
+  it('attributes an error of an imported module to that module and reports UI listener errors', async () => {
+    const helper = await compiledScript('helper.ts', `export function explode(): never {\n  throw new Error('helper broke');\n}`);
+    const main = await compiledScript(
+      'Main.ts',
+      `import { Script } from '@engine/runtime';
+import { explode } from './helper';
+export default class Main extends Script { start() { this.entity.events.on('click', () => explode()); } }`,
+    );
+    const button = entity('Button', [scriptComponent(main.id)]);
+    const game = await startHeadless(project([scene('Main', [button])], [helper, main]));
+    game.runtime.dispatchUIEvent(button.id, 'click');
+    const error = game.logs.find((line) => line.level === 'error');
+    expect(error?.message).toBe('Button.click(): helper broke');
+    // The first script frame of the stack is the helper's throw: the location points there.
+    expect(error?.location).toMatchObject({ assetId: helper.id, file: 'helper.ts', line: 2, column: 9, method: 'click' });
   });
 });
 

@@ -1,0 +1,113 @@
+import { describe, expect, it } from 'vitest';
+import { createBoxCollider2D } from '../../engine/components/colliders';
+import type { PhysicsContactCallbacks, RuntimeSystemFactories } from '../runtimeSystems';
+import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from '../testing/runtimeFixtures';
+import { RuntimeGameContext } from '../core/RuntimeGameContext';
+import { RuntimeSceneManager } from '../core/RuntimeSceneManager';
+import { inertInput } from '../runtimeSystems';
+import { ScriptSystem, scriptOwnerId } from './ScriptSystem';
+
+const listener = `import { Script, Debug } from '@engine/runtime';
+export default class Listener extends Script {
+  start() { Debug.log('start'); }
+  onCollisionEnter(event: any) { Debug.log('collision enter ' + event.otherEntityId); }
+  onCollisionExit(event: any) { Debug.log('collision exit ' + event.otherEntityId); }
+  onTriggerEnter(event: any) { Debug.log('trigger enter ' + event.otherEntityId); }
+  onTriggerStay() { throw new Error('stay failed'); }
+  onAnimationEvent(event: any) { Debug.log('animation ' + event.name); }
+}`;
+
+// A physics world that reports scripted contacts during its first step.
+function contactPhysics(contacts: { phase: 'enter' | 'stay' | 'exit'; event: object }[]): Partial<RuntimeSystemFactories> {
+  return {
+    createPhysics: (callbacks: PhysicsContactCallbacks) => {
+      let stepped = false;
+      return {
+        rebuild: () => {},
+        step: () => {
+          if (stepped) return;
+          stepped = true;
+          for (const { phase, event } of contacts) {
+            if (phase === 'enter') callbacks.onCollisionEnter(event);
+            if (phase === 'stay') callbacks.onCollisionStay?.(event);
+            if (phase === 'exit') callbacks.onCollisionExit?.(event);
+          }
+        },
+        setVelocity: () => {},
+        getVelocity: () => ({ x: 0, y: 0 }),
+        teleport: () => false,
+        destroy: () => {},
+      };
+    },
+  };
+}
+
+describe('physics and animation events', () => {
+  it('delivers contacts as trigger or collision methods to the scripts of the event’s entity', async () => {
+    const asset = await compiledScript('Listener.ts', listener);
+    const hero = entity('Hero', [scriptComponent(asset.id), createBoxCollider2D()]);
+    const bystander = entity('Bystander', [scriptComponent(asset.id)]);
+    const contacts = [
+      { phase: 'enter' as const, event: { entityId: hero.id, otherEntityId: 'wall', isTrigger: false } },
+      { phase: 'enter' as const, event: { entityId: hero.id, otherEntityId: 'coin', isTrigger: true } },
+      { phase: 'stay' as const, event: { entityId: hero.id, otherEntityId: 'coin', isTrigger: true } },
+      { phase: 'exit' as const, event: { entityId: hero.id, otherEntityId: 'wall', isTrigger: false } },
+    ];
+    const game = await startHeadless(project([scene('Main', [hero, bystander])], [asset]), { systems: contactPhysics(contacts) });
+    game.frames.frame();
+    expect(game.logs.filter((line) => line.location).map((line) => line.message)).toEqual([
+      'start',
+      'start',
+      'collision enter wall',
+      'trigger enter coin',
+      'Hero.onTriggerStay(): stay failed',
+      'collision exit wall',
+    ]);
+  });
+
+  it('runs animator completion callbacks for active owners and reports their errors by animation name', async () => {
+    const asset = await compiledScript('Anim.ts', listener);
+    const hero = entity('Hero', [scriptComponent(asset.id)]);
+    const game = project([scene('Main', [hero])], [asset]);
+    const live = game.scenes[0];
+    const logs: string[] = [];
+    const host = new ScriptSystem({
+      project: game,
+      scene: live,
+      physics: { rebuild: () => {}, step: () => {}, setVelocity: () => {}, getVelocity: () => ({ x: 0, y: 0 }), teleport: () => false, destroy: () => {} },
+      input: inertInput(),
+      sceneManager: new RuntimeSceneManager(() => {}, () => live),
+      game: new RuntimeGameContext(() => false, () => {}, () => {}),
+      save: {},
+      dialogue: {},
+      audioMixer: {},
+      onStructureChanged: () => {},
+      playAudio: () => {},
+      log: (level, message) => logs.push(`${level}:${message}`),
+    });
+    host.start();
+    const owner = scriptOwnerId(hero.id, (hero.components[1] as { id: string }).id);
+    const ran: string[] = [];
+    host.animationComplete(owner, () => ran.push('owned'), 'Run');
+    host.animationComplete('entity_x/script_y', () => ran.push('stranger'), 'Run');
+    host.animationComplete(owner, () => {
+      throw new Error('done badly');
+    }, 'Run');
+    host.animationComplete(undefined, () => {
+      throw new Error('no owner');
+    }, 'Jump');
+    host.animationEvent(hero.id, { name: 'step' });
+    expect(ran).toEqual(['owned']);
+    expect(logs).toEqual([
+      'info:start',
+      'error:Hero.onComplete(Run)(): done badly',
+      'error:Animator.onComplete(Jump)(): no owner',
+      'info:animation step',
+    ]);
+    hero.enabled = false;
+    host.update(0.016);
+    host.animationComplete(owner, () => ran.push('inactive'), 'Run');
+    expect(ran).toEqual(['owned']);
+    host.destroy();
+  });
+});
