@@ -8,6 +8,7 @@ import {
   getAnimationPlaybackMode,
   getSpriteFrameDuration,
   layersCanCollide,
+  overlay,
 } from './index';
 
 describe('createId', () => {
@@ -109,5 +110,23 @@ describe('clip timing', () => {
     expect(getAnimationEventTime(clip, { time: 5 })).toBeCloseTo(3 / 12, 12);
     expect(getAnimationEventTime(clip, { time: -1 })).toBe(0);
     expect(getAnimationEventTime({ ...clip, type: 'property', duration: 2 }, { frameId: 'b', time: 1.5 })).toBe(1.5);
+  });
+});
+
+describe('overlay', () => {
+  it('lets stored fields win, keeps defaults for missing or undefined ones, and keeps "__proto__" as data', () => {
+    const defaults = { a: 1, b: { c: 2 }, d: 'x' };
+    const stored = JSON.parse('{"a": 5, "e": true, "__proto__": {"z": 1}}') as Record<string, unknown>;
+    stored.d = undefined;
+    stored.f = undefined;
+    const result = overlay(defaults, stored) as Record<string, unknown>;
+    expect(result.a).toBe(5);
+    expect(result.b).toEqual({ c: 2 });
+    expect(result.d).toBe('x');
+    expect('f' in result).toBe(false);
+    expect(result.e).toBe(true);
+    expect(Object.getPrototypeOf(result)).toBe(Object.prototype);
+    expect(Object.keys(result)).toContain('__proto__');
+    expect(defaults).toEqual({ a: 1, b: { c: 2 }, d: 'x' });
   });
 });
