@@ -17,6 +17,7 @@
 #include "shell/app_scheme.h"
 #include "shell/executable_path.h"
 #include "shell/shell.h"
+#include "shell/quit_on_signal.h"
 #include "shell/shell_app.h"
 #include "shell/single_instance.h"
 
@@ -67,6 +68,7 @@ int run(int argc, char** argv) {
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Velto"));
   QApplication app(argc, argv);
   init_front_end_resources();
+  quit_on_termination_signals(app);
 
   const HostEnvironment env{default_app_data_dir(), default_cache_dir(), resource_folder_for(executable), executable,
                             host_platform()};

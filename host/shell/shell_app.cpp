@@ -35,7 +35,7 @@ void shape_for_portable_game(ShellWindow& window, const PortableWindowShape& sha
   window.setMinimumSize(0, 0);
   window.resize(logical_size(shape.width, shape.height));
   if (!shape.resizable) window.setFixedSize(window.size());
-  window.setWindowTitle(QString::fromStdString(shape.title));
+  window.set_exact_title(QString::fromStdString(shape.title));
   if (shape.fullscreen) window.setWindowState(window.windowState() | Qt::WindowFullScreen);
 }
 
@@ -101,7 +101,7 @@ ShellWindow* Shell::window(const std::string& label) const {
 
 void Shell::create_main_window() {
   ShellWindow* main = create_window(kMainLabel);
-  main->setWindowTitle(QStringLiteral("Velto"));
+  main->set_exact_title(QStringLiteral("Velto"));
   main->setMinimumSize(kMainMinWidth, kMainMinHeight);
   main->resize(kMainWidth, kMainHeight);
 }
@@ -127,7 +127,7 @@ void Shell::show_main_window() {
   ShellWindow* main = window(kMainLabel);
   if (main == nullptr) return;
   main->load(QUrl(QString::fromLatin1(kEditorPage)));
-  main->show();
+  main->show_exact();
 }
 
 void Shell::open_from_launch(const LaunchRequest& request) {
@@ -156,22 +156,22 @@ Status Shell::show_preview(const PreviewWindowSize& size, const std::string& tit
   const QSize inner = logical_size(size.width, size.height);
   if (ShellWindow* preview = window(kPreviewLabel)) {
     preview->resize(inner);
-    preview->setWindowTitle(QString::fromStdString(title));
+    preview->set_exact_title(QString::fromStdString(title));
     emitter()(kAllWindows, "velto:preview-reload", nullptr);
-    preview->show();
+    preview->show_exact();
     preview->setWindowState(preview->windowState() & ~Qt::WindowMinimized);
     preview->raise();
     preview->activateWindow();
     return ok_status();
   }
   ShellWindow* preview = create_window(kPreviewLabel);
-  preview->setWindowTitle(QString::fromStdString(title));
+  preview->set_exact_title(QString::fromStdString(title));
   preview->setMinimumSize(static_cast<int>(kPreviewMinWidth), static_cast<int>(kPreviewMinHeight));
   preview->resize(inner);
   // Emitted once, whether the user or `close_game_preview` closed it.
   connect(preview, &QObject::destroyed, this, [this] { emit_preview_state("closed"); });
   preview->load(QUrl(QString::fromLatin1(kPreviewPage)));
-  preview->show();
+  preview->show_exact();
   preview->raise();
   preview->activateWindow();
   return ok_status();

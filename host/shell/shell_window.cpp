@@ -1,6 +1,7 @@
 #include "shell/shell_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -32,6 +33,35 @@ ShellWindow::ShellWindow(std::string label, QWebEngineProfile* profile, HostObje
 ShellWindow::~ShellWindow() {
   // The page must go before the profile it belongs to; the view owns it.
   delete view_;
+}
+
+namespace {
+
+// Qt formats native titles when they are set and when the window first
+// appears, appending the display name unless it is blank.
+class PlainTitles {
+ public:
+  PlainTitles() : display_name_(QGuiApplication::applicationDisplayName()) {
+    QGuiApplication::setApplicationDisplayName(QString());
+  }
+  ~PlainTitles() { QGuiApplication::setApplicationDisplayName(display_name_); }
+  PlainTitles(const PlainTitles&) = delete;
+  PlainTitles& operator=(const PlainTitles&) = delete;
+
+ private:
+  QString display_name_;
+};
+
+}  // namespace
+
+void ShellWindow::set_exact_title(const QString& title) {
+  PlainTitles plain;
+  setWindowTitle(title);
+}
+
+void ShellWindow::show_exact() {
+  PlainTitles plain;
+  show();
 }
 
 void ShellWindow::load(const QUrl& url) { page_->load(url); }

@@ -29,6 +29,11 @@ class ShellWindow : public QMainWindow {
   ShellPage* page() const { return page_; }
   QWebEngineView* view() const { return view_; }
   void load(const QUrl& url);
+  // Sets the title exactly as given: on Linux Qt would otherwise append
+  // " — Velto" to every title that does not already end with it.
+  void set_exact_title(const QString& title);
+  // show(), keeping the title exactly as set.
+  void show_exact();
 
  Q_SIGNALS:
   // The window accepted a close request and is about to go away.
