@@ -1,0 +1,123 @@
+// `velto build` end to end: a saved project built for "web" and played from a
+// static server on 127.0.0.1, and built for "linux" and started as a portable
+// game under Xvfb, where the game page asks the host for its game.
+import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser } from 'playwright-core';
+import { createSpriteRenderer, vec } from '../src/engine/components/factories';
+import { fixtureEntity, fixtureProject, imageAsset } from './render-support/fixtures';
+import { WEBGL_ARGS, waitForGameRunning } from './render-support/page';
+import { pngDataUrl } from './render-support/png';
+import { EDITOR_URL, nativeWindows, startDesktopHost, startXvfb, veltoExecutable, waitFor } from './support/desktop-host';
+import { launchChromium, startStaticServer } from './support/web';
+
+const run = promisify(execFile);
+
+interface BuildResult {
+  target: string;
+  outputPath: string;
+  includedAssetCount: number;
+  artifactPaths: string[];
+}
+
+function buildProject() {
+  const hero = imageAsset('asset_hero', 'hero.png', pngDataUrl(2, 2, [[255, 0, 0, 255], [0, 255, 0, 255], [0, 0, 255, 255], [255, 255, 255, 255]]), 2, 2);
+  return fixtureProject('Cave Run', [fixtureEntity('hero', vec(0, 0), [createSpriteRenderer('asset_hero', vec(40, 40))])], { assets: [hero] });
+}
+
+async function veltoBuild(projectFile: string, target: string, out: string, cache: string): Promise<BuildResult> {
+  const { stdout } = await run(veltoExecutable(), ['build', projectFile, '--target', target, '--out', out, '--cache', cache, '--app-name', 'Cave Run']);
+  return JSON.parse(stdout) as BuildResult;
+}
+
+let work: string;
+let projectFile: string;
+
+beforeAll(async () => {
+  const resources = path.join(path.dirname(veltoExecutable()), 'resources');
+  if (!existsSync(path.join(resources, 'dist-runtime', 'index.html'))) {
+    throw new Error(`${resources} has no dist-runtime; build with "make build" (npm run build, then the host and scripts/stage-resources)`);
+  }
+  work = await mkdtemp(path.join(tmpdir(), 'velto-build-e2e-'));
+  projectFile = path.join(work, 'cave.velto');
+  await writeFile(projectFile, `${JSON.stringify(buildProject(), null, 2)}\n`);
+});
+
+afterAll(async () => {
+  if (work) await rm(work, { recursive: true, force: true });
+});
+
+describe('a web build', () => {
+  let browser: Browser | undefined;
+  afterAll(async () => {
+    await browser?.close();
+  });
+
+  it('runs from a static server on 127.0.0.1 with its assets as files beside the page', async () => {
+    const result = await veltoBuild(projectFile, 'web', path.join(work, 'out'), path.join(work, 'cache'));
+    const root = path.join(work, 'out', 'cave-run-web');
+    expect(result).toEqual({ target: 'web', outputPath: root, includedAssetCount: 1, artifactPaths: [path.join(root, 'index.html')] });
+    const packaged = JSON.parse(await readFile(path.join(root, 'project.json'), 'utf8'));
+    expect(packaged.assets[0].src).toBe('./assets/game/asset_hero-hero.png');
+    const config = JSON.parse(await readFile(path.join(root, 'build-config.json'), 'utf8'));
+    expect(config).toMatchObject({ target: 'web', portable: true, appName: 'Cave Run' });
+    expect(config.outputDirectory).toBeUndefined();
+
+    const server = await startStaticServer(root);
+    try {
+      browser = await launchChromium({ extraArgs: WEBGL_ARGS });
+      const page = await browser.newPage();
+      const errors: string[] = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(`${server.url}index.html`);
+      await waitForGameRunning(page);
+      expect(await page.title()).toBe('Cave Run');
+      const image = await page.evaluate(async () => {
+        const response = await fetch('./assets/game/asset_hero-hero.png');
+        return { ok: response.ok, type: response.headers.get('content-type'), size: (await response.arrayBuffer()).byteLength };
+      });
+      expect(image.ok).toBe(true);
+      expect(image.type).toBe('image/png');
+      expect(image.size).toBeGreaterThan(60);
+      expect(errors).toEqual([]);
+    } finally {
+      await server.close();
+    }
+  });
+});
+
+describe('a linux build', () => {
+  it('starts the exported executable as the game, which asks the host for its portable game', async () => {
+    const result = await veltoBuild(projectFile, 'linux', path.join(work, 'out'), path.join(work, 'cache'));
+    const root = path.join(work, 'out', 'cave-run-linux');
+    const executable = path.join(root, 'cave-run');
+    expect(result).toEqual({ target: 'linux', outputPath: root, includedAssetCount: 1, artifactPaths: [executable] });
+    expect(existsSync(path.join(root, 'game', 'assets', 'game', 'asset_hero-hero.png'))).toBe(true);
+
+    const display = await startXvfb();
+    const host = await startDesktopHost({ display, executable });
+    try {
+      const target = await host.waitForPage((page) => page.url.startsWith(EDITOR_URL), 30000);
+      const page = await host.connect(target);
+      // The entry asked `get_portable_game`, got the game and booted it instead of the editor.
+      await waitFor('the standalone game page', () => page.evaluate<boolean>("!!document.getElementById('game-root') && !!document.getElementById('game-canvas')"), 30000);
+      const answer = await page.invoke<{ project: { name: string; assets: Array<{ src: string }> }; buildOptions: Record<string, unknown> }>('get_portable_game');
+      expect(answer.ok).toBe(true);
+      if (!answer.ok) return;
+      expect(answer.value.project.name).toBe('Cave Run');
+      expect(answer.value.project.assets[0].src.startsWith('data:image/png;base64,iVBORw0KGgo')).toBe(true);
+      expect(answer.value.buildOptions).toMatchObject({ target: 'linux', portable: true, appName: 'Cave Run' });
+      // The window takes the build's size (the project's 320 × 180 viewport) and the application name.
+      const window = await waitFor('the game window', async () => (await nativeWindows(display)).find((w) => w.title.startsWith('Cave Run')), 15000);
+      expect({ width: window.width, height: window.height }).toEqual({ width: 320, height: 180 });
+    } finally {
+      await host.stop();
+      await display.stop();
+    }
+  });
+});
