@@ -87,6 +87,25 @@ describe('script lifecycle', () => {
   });
 });
 
+describe('synchronisation while scripts change the scene', () => {
+  it('keeps the scripts of entities that shift in the list when a new script destroys an earlier entity', async () => {
+    const watcher = await compiledScript('Watcher.ts', tracer('W', ['awake', 'start', 'onDestroy']));
+    const killer = await compiledScript(
+      'Killer.ts',
+      `import { Script, Scene } from '@engine/runtime';
+export default class Killer extends Script { start() { Scene.findByName('Victim')?.destroy(); } }`,
+    );
+    const holder = entity('Holder');
+    const game = await startHeadless(
+      project([scene('Main', [entity('Victim'), holder, entity('First', [scriptComponent(watcher.id)]), entity('Second', [scriptComponent(watcher.id)])])], [watcher, killer]),
+    );
+    const live = game.runtime.getScene().entities.find((candidate) => candidate.id === holder.id)!;
+    live.components.push(scriptComponent(killer.id));
+    game.frames.frames(3);
+    expect(scriptLines(game.messages('info'))).toEqual(['W.awake', 'W.awake', 'W.start', 'W.start']);
+  });
+});
+
 describe('script properties', () => {
   it('assigns stored values over field initialisers and resolves references by declared kind', async () => {
     const source = `import { Script, Debug, property } from '@engine/runtime';

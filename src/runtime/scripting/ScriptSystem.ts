@@ -312,13 +312,26 @@ export class ScriptSystem {
       }
     }
     if (seen !== this.#recordCount) {
+      // A script created during this pass may have removed entities from the list being walked,
+      // so an unseen record is discarded only when its entity or component is really gone.
       for (const record of [...this.#recordsByOwner.values()]) {
-        if (record.seen !== stamp) this.#discard(record);
+        if (record.seen !== stamp && !this.#stillInScene(record)) this.#discard(record);
       }
       orderChanged = true;
     }
     if (orderChanged) this.#rebuildOrder();
     this.#lastEntityCount = this.#scene.entities.length;
+  }
+
+  #stillInScene(record: ScriptRecord): boolean {
+    const entity = findSceneEntity(this.#scene, record.entityId);
+    if (!entity) return false;
+    return entity.components.some(
+      (component) =>
+        component.type === 'Script' &&
+        (component as ScriptComponent).id === record.component.id &&
+        (component as ScriptComponent).scriptAssetId === record.component.scriptAssetId,
+    );
   }
 
   #findRecord(entityId: string, componentId: string): ScriptRecord | undefined {
