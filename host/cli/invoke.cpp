@@ -104,11 +104,8 @@ int run_invoke(int argc, char** argv) {
     runner.run_batch(*lines);
     return 0;
   }
-  std::string args_text = options->args_text.value_or("{}");
-  if (args_text == "-") {
-    args_text = read_all_stdin();
-  }
-  return runner.run_one(*options->command, std::move(args_text));
+  const std::string given = options->args_text.value_or("{}");
+  return runner.run_one(*options->command, given == "-" ? ArgumentText::from_stdin() : ArgumentText(given));
 }
 
 }  // namespace velto::cli

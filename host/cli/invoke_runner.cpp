@@ -1,5 +1,9 @@
 #include "cli/invoke_runner.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -60,9 +64,9 @@ Result<json> InvokeRunner::call(const std::string& command, const json& args) {
   }
 }
 
-int InvokeRunner::run_one(const std::string& command, std::string args_text) {
-  auto args = parse_json_text(args_text);
-  std::string().swap(args_text);  // the command may reuse this memory
+int InvokeRunner::run_one(const std::string& command, ArgumentText args_text) {
+  auto args = parse_json_text(args_text.view());
+  args_text.release();  // the command may reuse this memory
   if (!args) {
     std::fprintf(err_, "invalid arguments for command %s: %s\n", command.c_str(), args.error().c_str());
     return 1;
@@ -111,15 +115,38 @@ void InvokeRunner::run_batch(std::string_view lines) {
   }
 }
 
-std::string read_all_stdin() {
-  // Reading the descriptor sizes the buffer once when stdin is a file.
-  auto bytes = read_file_bytes("/dev/stdin");
-  if (bytes) return std::move(bytes).value();
-  std::string text;
+ArgumentText::ArgumentText(ArgumentText&& other) noexcept
+    : text_(std::move(other.text_)), mapped_(other.mapped_), mapped_size_(other.mapped_size_) {
+  other.mapped_ = nullptr;
+  other.mapped_size_ = 0;
+}
+
+void ArgumentText::release() {
+  if (mapped_) ::munmap(mapped_, mapped_size_);
+  mapped_ = nullptr;
+  mapped_size_ = 0;
+  std::string().swap(text_);
+}
+
+ArgumentText ArgumentText::from_stdin() {
+  ArgumentText result;
+  struct stat info {};
+  if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    const off_t offset = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (offset == 0) {
+      void* mapped = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                            STDIN_FILENO, 0);
+      if (mapped != MAP_FAILED) {
+        result.mapped_ = static_cast<char*>(mapped);
+        result.mapped_size_ = static_cast<size_t>(info.st_size);
+        return result;
+      }
+    }
+  }
   char buffer[1 << 16];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, got);
-  return text;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) result.text_.append(buffer, got);
+  return result;
 }
 
 }  // namespace velto::cli

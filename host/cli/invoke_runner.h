@@ -28,6 +28,30 @@ class LineWriter {
   std::FILE* out_;
 };
 
+// The text of one command's arguments: given on the command line, or read
+// from stdin. A regular file on stdin is mapped rather than copied, which
+// spares tens of megabytes of fresh memory for large documents.
+class ArgumentText {
+ public:
+  explicit ArgumentText(std::string text) : text_(std::move(text)) {}
+  static ArgumentText from_stdin();
+  ~ArgumentText() { release(); }
+  ArgumentText(ArgumentText&& other) noexcept;
+  ArgumentText(const ArgumentText&) = delete;
+  ArgumentText& operator=(const ArgumentText&) = delete;
+  ArgumentText& operator=(ArgumentText&&) = delete;
+
+  std::string_view view() const { return mapped_ ? std::string_view(mapped_, mapped_size_) : text_; }
+  // Frees the text (the parsed value no longer needs it).
+  void release();
+
+ private:
+  ArgumentText() = default;
+  std::string text_;
+  char* mapped_ = nullptr;
+  size_t mapped_size_ = 0;
+};
+
 class InvokeRunner {
  public:
   explicit InvokeRunner(HostEnvironment env, std::FILE* out = stdout, std::FILE* err = stderr);
@@ -36,7 +60,7 @@ class InvokeRunner {
   InvokeRunner& operator=(const InvokeRunner&) = delete;
 
   // Runs one command: the result on stdout and 0, or the error text on stderr and 1.
-  int run_one(const std::string& command, std::string args_text);
+  int run_one(const std::string& command, ArgumentText args_text);
 
   // Runs JSON lines in order: {"command": NAME, "args": {...}} prints
   // {"ok": true, "value": ...} or {"ok": false, "error": "..."}; {"sleep": MS}
@@ -58,7 +82,5 @@ class InvokeRunner {
   bool print_events_ = false;
 };
 
-// All of stdin.
-std::string read_all_stdin();
 
 }  // namespace velto::cli

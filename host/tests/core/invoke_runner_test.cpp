@@ -81,7 +81,7 @@ TEST(InvokeRunner, OneCommandPrintsItsResultOrItsError) {
   for (const auto& c : cases) {
     Capture out, err;
     InvokeRunner runner(environment(dir), out.file(), err.file());
-    EXPECT_EQ(runner.run_one(c.command, c.args), c.status) << c.command;
+    EXPECT_EQ(runner.run_one(c.command, ArgumentText(c.args)), c.status) << c.command;
     EXPECT_EQ(out.text(), c.out) << c.command;
     EXPECT_EQ(err.text(), c.err) << c.command;
   }
