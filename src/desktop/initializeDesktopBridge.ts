@@ -6,6 +6,8 @@ import { pageStorage } from './projectPaths';
 import { invoke, isInsideShell, listen } from './shellTransport';
 import type { VeltoDesktopBridge } from './types';
 
+export const DESKTOP_BRIDGE_READY_MARK = 'velto:desktop-bridge-ready';
+
 export interface DesktopBridgeOptions {
   warn?: DesktopBridgeDeps['warn'];
 }
@@ -14,5 +16,7 @@ export async function initializeDesktopBridge(options: DesktopBridgeOptions = {}
   if (!isInsideShell()) return null;
   const bridge = await createDesktopBridge({ invoke, listen, storage: pageStorage(), warn: options.warn });
   window.veltoDesktop = bridge;
+  // Start-up timing is read from this mark (benchmarks, the DevTools timeline).
+  performance.mark(DESKTOP_BRIDGE_READY_MARK);
   return bridge;
 }
