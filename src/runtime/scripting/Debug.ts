@@ -63,6 +63,8 @@ export function formatLogValues(values: readonly unknown[]): string {
 
 function formatLogValue(value: unknown): string {
   if (typeof value === 'string') return value;
+  // The JSON form of an error is "{}"; its name and message are what a reader needs.
+  if (value instanceof Error) return `${value.name}: ${value.message}`;
   try {
     const json = JSON.stringify(value);
     if (json !== undefined) return json;
