@@ -104,9 +104,11 @@ Result<std::string> accelerator_to_key_sequence(const std::string& accelerator) 
     if (found == modifier_names().end()) return invalid("unknown modifier \"" + parts[i] + "\"");
     text += found->second + "+";
   }
+  if (parts.back().empty() || modifier_names().count(lower(parts.back())) != 0) {
+    return invalid("no key after the modifiers");
+  }
   const std::string key = key_name(parts.back());
-  if (key.empty()) return invalid(parts.back().empty() ? "no key after the modifiers" : "unknown key \"" + parts.back() + "\"");
-  if (modifier_names().count(lower(parts.back())) != 0) return invalid("no key after the modifiers");
+  if (key.empty()) return invalid("unknown key \"" + parts.back() + "\"");
   return text + key;
 }
 
