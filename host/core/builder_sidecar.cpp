@@ -46,6 +46,15 @@ void remove_quietly(const fs::path& path) {
   fs::remove(path, ignored);
 }
 
+// The sidecar's own words; a sidecar that died silently still gets a message
+// the build window can show instead of an empty one.
+std::string sidecar_failure_text(const ProgramOutcome& outcome) {
+  std::string text = trim_white_space(utf8_lossy(outcome.standard_error));
+  if (!text.empty()) return text;
+  if (outcome.signalled) return "The Velto build service was ended by signal " + std::to_string(outcome.signal_number);
+  return "The Velto build service failed with exit code " + std::to_string(outcome.exit_code);
+}
+
 }  // namespace
 
 Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsRuntimeSearch& runtime,
@@ -85,7 +94,7 @@ Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsR
   remove_quietly(request_path);
   if (!outcome->succeeded()) {
     remove_quietly(result_path);
-    return fail(trim_white_space(utf8_lossy(outcome->standard_error)));
+    return fail(sidecar_failure_text(*outcome));
   }
 
   auto text = read_file(result_path);

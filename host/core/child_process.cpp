@@ -117,6 +117,7 @@ Result<ProgramOutcome> run_program(const std::string& program, const std::vector
   }
   if (WIFSIGNALED(status)) {
     outcome.signalled = true;
+    outcome.signal_number = WTERMSIG(status);
   } else {
     outcome.exit_code = WEXITSTATUS(status);
   }

@@ -14,6 +14,7 @@ namespace velto {
 struct ProgramOutcome {
   int exit_code = -1;        // meaningful when !signalled
   bool signalled = false;    // ended by a signal
+  int signal_number = 0;     // meaningful when signalled
   std::string standard_output;
   std::string standard_error;
 

@@ -1,5 +1,7 @@
 #include "core/mcp_workspace.h"
 
+#include <system_error>
+
 #include "core/app_data.h"
 #include "core/atomic_write.h"
 #include "core/json_io.h"
@@ -107,7 +109,18 @@ Result<nlohmann::json> set_mcp_live(DesktopState& state, const HostEnvironment& 
     inner.mcp_watcher = handle;
   });
   if (!swapped) return fail(swapped.error());
-  start_mcp_watcher(state, emit, *workspace, handle);
+  try {
+    start_mcp_watcher(state, emit, *workspace, handle);
+  } catch (const std::system_error& error) {
+    // Without a watcher Live would only go one way; report it and stay Offline.
+    (void)state.with([&](DesktopStateInner& inner) {
+      if (inner.mcp_watcher == handle) {
+        inner.mcp_live = false;
+        inner.mcp_watcher.reset();
+      }
+    });
+    return fail(std::string("Could not start the MCP Live watcher: ") + error.what());
+  }
   return live_state_record(true, *workspace);
 }
 

@@ -141,6 +141,21 @@ TEST(BuilderSidecar, SignalledSidecarFailsWithItsStandardError) {
   EXPECT_EQ(host.builder_files(), "");
 }
 
+TEST(BuilderSidecar, ASilentFailureStillGetsAMessage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"exit 3", "The Velto build service failed with exit code 3"},
+      {"kill -9 $$", "The Velto build service was ended by signal 9"},
+  };
+  for (const auto& [behaviour, message] : cases) {
+    FakeHost host;
+    host.runtime(behaviour);
+    auto result = run_builder_sidecar(host.env, host.tools.runtime, kWebRequest);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), message);
+    EXPECT_EQ(host.builder_files(), "");
+  }
+}
+
 TEST(BuilderSidecar, SuccessWithoutAResultFileFailsWithTheSystemText) {
   FakeHost host;
   host.runtime("exit 0");
