@@ -286,6 +286,26 @@ describe('module loading failures', () => {
     expect(game.messages('error')).toEqual([expected]);
   });
 
+  it('drops what a failing module registered before each retry', async () => {
+    const asset = await compiledScript(
+      'Leaky.ts',
+      `import { Events, Timer, Debug } from '@engine/runtime';
+Events.on('ping', () => Debug.log('leaked listener'));
+Timer.every(0.001, () => Debug.log('leaked timer'));
+throw new Error('half loaded');`,
+    );
+    const pinger = await compiledScript(
+      'Pinger.ts',
+      `import { Script, Events } from '@engine/runtime';\nexport default class P extends Script { update() { Events.emit('ping'); } }`,
+    );
+    const game = await startHeadless(
+      project([scene('Main', [entity('Hero', [scriptComponent(asset.id)]), entity('Pinger', [scriptComponent(pinger.id)])])], [asset, pinger]),
+    );
+    game.frames.frames(3);
+    expect(game.messages('info').filter((line) => line.startsWith('leaked'))).toEqual([]);
+    expect(game.messages('error')).toEqual(['Hero.create(): half loaded']);
+  });
+
   it('logs a script that has not compiled once, with its diagnostics, until its asset changes', async () => {
     const failed = scriptAssetRecord('Bad.ts', { diagnostics: ["'}' expected.", 'second'] });
     const bare = scriptAssetRecord('Bare.ts');

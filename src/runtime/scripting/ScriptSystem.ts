@@ -463,6 +463,8 @@ export class ScriptSystem {
       });
       this.#assignProperties(instance, component, asset, ownerId);
     } catch (error) {
+      // Whatever the module registered before failing goes with it; the next try starts clean.
+      this.#releaseOwner(ownerId);
       const attributed = error instanceof ScriptModuleError ? error.asset : asset;
       const message = `${entity.name}.create(): ${errorMessage(error)}`;
       this.#reportOnce(ownerId, `${asset ? this.#assetSignature(asset) : scriptAssetId}:${message}`, () =>
