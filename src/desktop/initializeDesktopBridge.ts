@@ -14,6 +14,7 @@ export interface DesktopBridgeOptions {
 
 export async function initializeDesktopBridge(options: DesktopBridgeOptions = {}): Promise<VeltoDesktopBridge | null> {
   if (!isInsideShell()) return null;
+  if (window.veltoDesktop) return window.veltoDesktop;
   const bridge = await createDesktopBridge({ invoke, listen, storage: pageStorage(), warn: options.warn });
   window.veltoDesktop = bridge;
   // Start-up timing is read from this mark (benchmarks, the DevTools timeline).

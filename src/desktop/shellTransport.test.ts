@@ -69,3 +69,11 @@ describe('shell transport', () => {
     expect(seen).toEqual([{ state: 'playing' }, ['reload', null]]);
   });
 });
+
+describe('shell transport without a channel', () => {
+  it('calls and listeners fail with the plain reason when the channel never comes up', async () => {
+    const transport = createShellTransport(Promise.reject(new Error('The Velto shell channel is not available')));
+    await expect(transport.invoke('current_project_path')).rejects.toBe('The Velto shell channel is not available');
+    await expect(transport.listen('velto:preview-state', () => undefined)).rejects.toBe('The Velto shell channel is not available');
+  });
+});

@@ -55,7 +55,7 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
   let nextId = 0;
 
-  const connected = ready.then((host) => {
+  const attach = (host: ShellHostObject): ShellHostObject => {
     host.reply.connect((id, ok, json) => {
       const call = pending.get(id);
       if (!call) return;
@@ -70,7 +70,14 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
       for (const handler of [...handlers]) handler(payload);
     });
     return host;
+  };
+
+  const connected = ready.then(attach, (reason: unknown) => {
+    // Callers get plain text, as for every other failure of a call.
+    throw reason instanceof Error ? reason.message : String(reason);
   });
+  // A channel that never comes up is reported by the calls; nothing else waits on it.
+  connected.catch(() => undefined);
 
   const invoke: InvokeFn = async <T>(command: string, args: Record<string, unknown> = {}) => {
     const host = await connected;
