@@ -32,10 +32,12 @@ import {
 } from './particleSimulation';
 import { snapScreenCoordinate, snapWorldCoordinate } from './pixelSnapping';
 import { ProjectFontRegistry } from './projectFonts';
-import { RENDER_KIND_BIT, renderKindMask, sceneRenderObjectKey, type WorldRenderKind } from './renderObjectKeys';
+import { drawnKindMask, RENDER_KIND_BIT, sceneRenderObjectKey, type WorldRenderKind } from './renderObjectKeys';
+import { collectDrawnComponents, emptyDrawnComponents, type DrawnComponents } from './drawnComponents';
+import { FrameTransforms } from './frameTransforms';
 import { initialRendererResolution } from './resolution';
 import { enabledComponent } from './sceneQueries';
-import { spriteMirror, spriteRenderSize } from './spriteGeometry';
+import { spriteRenderSize } from './spriteGeometry';
 import { textStyleRecord, textStyleSignature } from './textStyle';
 import { layerTilesetAssetId, placeholderTileColor, tilemapContentSignature } from './tilemapDrawing';
 import { assetFiltersNearest, TextureStore } from './textureStore';
@@ -78,6 +80,15 @@ interface WorldLayer {
 
 interface SpriteDisplay {
   sprite: Sprite;
+  object: RenderObject | null;
+  /** What was last written to the sprite, so unchanged values are not written again. */
+  x: number;
+  y: number;
+  rotation: number;
+  scaleX: number;
+  scaleY: number;
+  anchorX: number;
+  anchorY: number;
   assetId: string | null;
   sortingLayer: number;
   tint: string;
@@ -152,6 +163,9 @@ export class SceneRenderer {
   private lastSelection: readonly string[] = [];
   private lastTool: TransformTool = 'move';
   private lastFontSignature = '';
+  private assetIndex = new Map<string, AssetData>();
+  private indexedAssets: readonly AssetData[] | null = null;
+  private readonly drawn: DrawnComponents = emptyDrawnComponents();
   private renderVersion = 0;
   private rebuildsInFlight = 0;
   private loopWasRunning = false;
@@ -252,8 +266,7 @@ export class SceneRenderer {
   updateRuntimeScene(scene: SceneData, deltaSeconds: number, validateStaticContent = false, applyGameplayCamera = true): boolean {
     if (!this.app) return false;
     const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
-    if (!this.kindsMatch(scene, uiRects)) return false;
-    const transforms = resolveWorldTransforms(scene);
+    const transforms = new FrameTransforms(scene);
     if (this.runtimeMode && applyGameplayCamera) {
       this.camera = stepGameplayCamera(this.camera, scene, transforms, deltaSeconds);
       this.applyCameraTransform();
@@ -264,14 +277,22 @@ export class SceneRenderer {
     const context: PlacementContext = { primary, camera: this.camera, screen: this.screen, transforms };
     const particleLayers = this.particles.size > 0 ? resolveParticleSortingLayers(scene) : null;
     const dt = Math.max(0, Number.isFinite(deltaSeconds) ? deltaSeconds : 0);
+    const drawn = this.drawn;
+    // One pass both checks that the scene still draws exactly the displays that exist and patches
+    // them. A mismatch found part way leaves some displays patched, which is harmless: the caller
+    // rebuilds everything.
+    let drawnEntities = 0;
     for (const entity of scene.entities) {
-      const mask = this.drawnKinds.get(entity.id);
-      if (!mask) continue;
-      const world = transforms.get(entity.id);
+      collectDrawnComponents(entity, drawn);
+      const expected = drawnKindMask(entity, drawn, uiRects.size > 0 && uiRects.has(entity.id));
+      if (expected !== (this.drawnKinds.get(entity.id) ?? 0)) return false;
+      if (!expected) continue;
+      drawnEntities += 1;
+      const world = transforms.of(entity);
       if (!world) continue;
-      const rule = rules?.get(entity.id);
-      if (!this.patchEntity(entity, mask, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
+      if (!this.patchEntity(entity.id, drawn, expected, world, rules?.get(entity.id), context, particleLayers, dt, validateStaticContent)) return false;
     }
+    if (drawnEntities !== this.drawnKinds.size) return false;
     this.overlayLayer.removeChildren();
     return true;
   }
@@ -438,14 +459,24 @@ export class SceneRenderer {
 
   // ---- sprites ----
 
+  private assetById(assets: readonly AssetData[], id: string | null): AssetData | undefined {
+    if (!id) return undefined;
+    if (this.indexedAssets !== assets) {
+      this.assetIndex = new Map(assets.map((asset) => [asset.id, asset]));
+      this.indexedAssets = assets;
+    }
+    return this.assetIndex.get(id);
+  }
+
   private addSprite(entityId: string, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
     const texture = this.textures.forAssetId(component.assetId, assets) ?? Texture.WHITE;
     const sprite = new Sprite({ texture, label: entityId });
-    const display: SpriteDisplay = { sprite, assetId: component.assetId, sortingLayer: component.sortingLayer, tint: '', flash: null, flashAmount: 0 };
+    const display: SpriteDisplay = { sprite, object: null, x: NaN, y: NaN, rotation: NaN, scaleX: NaN, scaleY: NaN, anchorX: NaN, anchorY: NaN, assetId: component.assetId, sortingLayer: component.sortingLayer, tint: '', flash: null, flashAmount: 0 };
     this.applySprite(display, component, world, position, assets);
     this.worldLayer(component.sortingLayer).objects.addChild(sprite);
     this.sprites.set(entityId, display);
-    this.remember(this.spriteObject(entityId, display, component));
+    display.object = this.spriteObject(entityId, display, component);
+    this.remember(display.object);
   }
 
   private spriteObject(entityId: string, display: SpriteDisplay, component: SpriteRendererComponent): RenderObject {
@@ -468,24 +499,45 @@ export class SceneRenderer {
     };
   }
 
+  /** Runs every frame for every sprite: compares before it writes, and allocates nothing. */
   private applySprite(display: SpriteDisplay, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
     const { sprite } = display;
-    const asset = component.assetId ? assets.find((candidate) => candidate.id === component.assetId) : undefined;
-    const nearest = assetFiltersNearest(asset, assets);
+    const asset = this.assetById(assets, component.assetId);
+    const nearest = asset ? assetFiltersNearest(asset, assets) : false;
     sprite.roundPixels = nearest;
     const pivot = asset?.type === 'sprite-frame' && asset.spriteFrame ? asset.spriteFrame.pivot : component.anchor;
-    if (sprite.anchor.x !== pivot.x || sprite.anchor.y !== pivot.y) sprite.anchor.set(pivot.x, pivot.y);
+    if (display.anchorX !== pivot.x || display.anchorY !== pivot.y) {
+      sprite.anchor.set(pivot.x, pivot.y);
+      display.anchorX = pivot.x;
+      display.anchorY = pivot.y;
+    }
     const zoom = this.camera.zoom;
-    sprite.x = nearest ? snapWorldCoordinate(position.x, zoom, this.resolution) : position.x;
-    sprite.y = nearest ? snapWorldCoordinate(position.y, zoom, this.resolution) : position.y;
-    sprite.rotation = world.rotation * DEG_TO_RAD;
-    const size = spriteRenderSize(component, asset);
-    const mirror = spriteMirror(component.flipX, component.flipY, world.scale);
+    const x = nearest ? snapWorldCoordinate(position.x, zoom, this.resolution) : position.x;
+    const y = nearest ? snapWorldCoordinate(position.y, zoom, this.resolution) : position.y;
+    if (display.x !== x || display.y !== y) {
+      sprite.position.set(x, y);
+      display.x = x;
+      display.y = y;
+    }
+    const rotation = world.rotation * DEG_TO_RAD;
+    if (display.rotation !== rotation) {
+      sprite.rotation = rotation;
+      display.rotation = rotation;
+    }
+    const size = component.autoFit ? spriteRenderSize(component, asset) : null;
+    const width = size ? size.width : component.size.x;
+    const height = size ? size.height : component.size.y;
+    // A flip mirrors an axis, and a negative world scale mirrors it again.
+    const mirrorX = (component.flipX ? -1 : 1) * (world.scale.x < 0 ? -1 : 1);
+    const mirrorY = (component.flipY ? -1 : 1) * (world.scale.y < 0 ? -1 : 1);
     const orig = sprite.texture.orig;
-    sprite.scale.set(
-      ((size.width * Math.abs(world.scale.x)) / Math.max(1e-9, orig.width)) * mirror.x,
-      ((size.height * Math.abs(world.scale.y)) / Math.max(1e-9, orig.height)) * mirror.y,
-    );
+    const scaleX = ((width * Math.abs(world.scale.x)) / Math.max(1e-9, orig.width)) * mirrorX;
+    const scaleY = ((height * Math.abs(world.scale.y)) / Math.max(1e-9, orig.height)) * mirrorY;
+    if (display.scaleX !== scaleX || display.scaleY !== scaleY) {
+      sprite.scale.set(scaleX, scaleY);
+      display.scaleX = scaleX;
+      display.scaleY = scaleY;
+    }
     sprite.alpha = component.alpha;
     if (display.tint !== component.tint) {
       sprite.tint = component.tint;
@@ -511,20 +563,21 @@ export class SceneRenderer {
     display.flash.matrix = hitFlashMatrix(amount);
   }
 
-  private patchSprite(entityId: string, display: SpriteDisplay, component: SpriteRendererComponent, world: WorldTransform, position: Vector2): boolean {
+  private patchSprite(display: SpriteDisplay, component: SpriteRendererComponent, world: WorldTransform, position: Vector2): boolean {
     if (component.assetId !== display.assetId) {
       const texture = this.textures.forAssetId(component.assetId, this.lastAssets);
       if (!texture) return false;
       display.sprite.texture = texture;
       display.assetId = component.assetId;
+      display.scaleX = NaN;
     }
     if (component.sortingLayer !== display.sortingLayer) return false;
     this.applySprite(display, component, world, position, this.lastAssets);
-    const object = this.renderObjects.get(sceneRenderObjectKey(entityId, 'sprite'));
+    const object = display.object;
     if (object) {
-      object.position.x = display.sprite.x;
-      object.position.y = display.sprite.y;
-      object.rotation = display.sprite.rotation;
+      object.position.x = display.x;
+      object.position.y = display.y;
+      object.rotation = display.rotation;
       object.assetId = component.assetId;
     }
     return true;
@@ -746,18 +799,9 @@ export class SceneRenderer {
 
   // ---- per-frame patch ----
 
-  private kindsMatch(scene: SceneData, uiRects: ReadonlyMap<string, unknown>): boolean {
-    let drawnEntities = 0;
-    for (const entity of scene.entities) {
-      const expected = renderKindMask(entity, uiRects.has(entity.id));
-      if (expected !== (this.drawnKinds.get(entity.id) ?? 0)) return false;
-      if (expected) drawnEntities += 1;
-    }
-    return drawnEntities === this.drawnKinds.size;
-  }
-
   private patchEntity(
-    entity: EntityData,
+    id: string,
+    drawn: DrawnComponents,
     mask: number,
     world: WorldTransform,
     rule: DrawingRule | undefined,
@@ -766,10 +810,9 @@ export class SceneRenderer {
     dt: number,
     validateStaticContent: boolean,
   ): boolean {
-    const id = entity.id;
     if (mask & RENDER_KIND_BIT.tilemap) {
       const display = this.tilemaps.get(id);
-      const tilemap = enabledComponent(entity, 'Tilemap');
+      const tilemap = drawn.tilemap;
       if (!display || !tilemap || tilemap.sortingLayer !== display.sortingLayer) return false;
       if (validateStaticContent && tilemapContentSignature(tilemap) !== display.signature) return false;
       this.placeTilemap(display.container, world);
@@ -777,24 +820,24 @@ export class SceneRenderer {
     const position = mask & ~RENDER_KIND_BIT.tilemap ? drawingPosition(rule, world.position, context) : world.position;
     if (mask & RENDER_KIND_BIT.particle) {
       const display = this.particles.get(id);
-      const emitter = enabledComponent(entity, 'ParticleEmitter');
+      const emitter = drawn.emitter;
       if (!display || !emitter) return false;
       if (!this.patchParticles(display, emitter, particleLayers?.get(id) ?? emitter.sortingLayer, position, dt)) return false;
     }
     if (mask & RENDER_KIND_BIT.light) {
       const display = this.lights.get(id);
-      const light = enabledComponent(entity, 'Light2D');
+      const light = drawn.light;
       if (!display || !light || !this.patchLight(display, light, world, position)) return false;
     }
     if (mask & RENDER_KIND_BIT.text) {
       const display = this.texts.get(id);
-      const text = enabledComponent(entity, 'TextRenderer');
+      const text = drawn.text;
       if (!display || !text || !this.patchText(id, display, text, world, position)) return false;
     }
     if (mask & RENDER_KIND_BIT.sprite) {
       const display = this.sprites.get(id);
-      const sprite = enabledComponent(entity, 'SpriteRenderer');
-      if (!display || !sprite || !this.patchSprite(id, display, sprite, world, position)) return false;
+      const sprite = drawn.sprite;
+      if (!display || !sprite || !this.patchSprite(display, sprite, world, position)) return false;
     }
     return true;
   }

@@ -2,7 +2,7 @@
 // screen, parallax layers scroll by their factor, everything else sits at its
 // world position. The editor draws world positions unchanged.
 import type { EntityData, SceneData, Vector2 } from '../shared/types';
-import type { WorldTransform } from '../shared/utils/transforms';
+import type { WorldTransformLookup } from './frameTransforms';
 import { anchorCameraChildPosition, parallaxPosition, type ScreenSize } from './cameraPlacement';
 import type { CameraView, PrimaryCamera } from './gameplayCamera';
 import { enabledComponent } from './sceneQueries';
@@ -12,11 +12,13 @@ export type DrawingRule = { kind: 'camera-child' } | { kind: 'parallax'; scrollF
 const WORLD: DrawingRule = { kind: 'world' };
 const CAMERA_CHILD: DrawingRule = { kind: 'camera-child' };
 
-/** The rule for every entity, computed once per frame with memoised parent walks. */
+/** The rule of every entity (absent means world), computed once per frame with memoised parent walks. */
 export function drawingRules(scene: SceneData, primary: PrimaryCamera | null): Map<string, DrawingRule> {
+  const rules = new Map<string, DrawingRule>();
+  // A flat scene without parallax draws everything at its world position: skip the walk.
+  if (!scene.entities.some((entity) => entity.parentId || enabledComponent(entity, 'ParallaxLayer'))) return rules;
   const byId = new Map<string, EntityData>();
   for (const entity of scene.entities) byId.set(entity.id, entity);
-  const rules = new Map<string, DrawingRule>();
   const cameraId = primary?.entity.id ?? null;
 
   const resolve = (entity: EntityData, visiting: Set<string>): DrawingRule => {
@@ -47,7 +49,7 @@ export interface PlacementContext {
   primary: PrimaryCamera | null;
   camera: CameraView;
   screen: ScreenSize;
-  transforms: ReadonlyMap<string, WorldTransform>;
+  transforms: WorldTransformLookup;
 }
 
 export function drawingPosition(rule: DrawingRule | undefined, world: Vector2, context: PlacementContext): Vector2 {

@@ -1,7 +1,7 @@
 // The camera that shows a running game: it follows its target smoothly, stays
 // inside its bounds and is reset onto the target when a new scene starts.
 import type { Camera2DComponent, EntityData, SceneData, Vector2 } from '../shared/types';
-import type { WorldTransform } from '../shared/utils/transforms';
+import type { WorldTransformLookup } from './frameTransforms';
 import { enabledComponent } from './sceneQueries';
 
 export interface CameraView {
@@ -45,7 +45,7 @@ interface CameraTarget {
 }
 
 /** The followed entity's world position, or the camera's own; null when the named target has no transform. */
-function cameraTarget(primary: PrimaryCamera, transforms: ReadonlyMap<string, WorldTransform>): CameraTarget | null {
+function cameraTarget(primary: PrimaryCamera, transforms: WorldTransformLookup): CameraTarget | null {
   const { camera, entity } = primary;
   const targetId = camera.followTargetId;
   const source = targetId ? transforms.get(targetId) : transforms.get(entity.id);
@@ -59,7 +59,7 @@ function cameraTarget(primary: PrimaryCamera, transforms: ReadonlyMap<string, Wo
 }
 
 /** The camera placed straight onto its target; (0, 0) at zoom 1 without a primary camera. */
-export function resetGameplayCamera(scene: SceneData, transforms: ReadonlyMap<string, WorldTransform>): CameraView {
+export function resetGameplayCamera(scene: SceneData, transforms: WorldTransformLookup): CameraView {
   const primary = findPrimaryCamera(scene);
   if (!primary) return { position: { x: 0, y: 0 }, zoom: 1 };
   const target = cameraTarget(primary, transforms);
@@ -70,7 +70,7 @@ export function resetGameplayCamera(scene: SceneData, transforms: ReadonlyMap<st
 export function stepGameplayCamera(
   view: CameraView,
   scene: SceneData,
-  transforms: ReadonlyMap<string, WorldTransform>,
+  transforms: WorldTransformLookup,
   deltaSeconds: number,
 ): CameraView {
   const primary = findPrimaryCamera(scene);

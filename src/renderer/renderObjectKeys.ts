@@ -1,7 +1,7 @@
 // Keys of the displays a scene needs; the per-frame patch compares them with the
 // displays it has to decide whether a full rebuild is due.
 import type { EntityData, SceneData } from '../shared/types';
-import { enabledComponent, hasEnabledTransform } from './sceneQueries';
+import { collectDrawnComponents, emptyDrawnComponents, type DrawnComponents } from './drawnComponents';
 
 export type WorldRenderKind = 'sprite' | 'text' | 'tilemap' | 'particle' | 'light';
 
@@ -13,19 +13,26 @@ export function sceneRenderObjectKey(entityId: string, kind: WorldRenderKind): s
   return `${entityId}:${kind}`;
 }
 
+const scratch = emptyDrawnComponents();
+
+/** The kinds drawn for an entity's components (already collected), as bits. */
+export function drawnKindMask(entity: EntityData, drawn: DrawnComponents, inUI: boolean): number {
+  if (!entity.enabled || !drawn.transform) return 0;
+  let mask = 0;
+  if (drawn.tilemap) mask |= RENDER_KIND_BIT.tilemap;
+  if (!inUI && drawn.sprite) mask |= RENDER_KIND_BIT.sprite;
+  if (!inUI && drawn.text) mask |= RENDER_KIND_BIT.text;
+  if (drawn.emitter) mask |= RENDER_KIND_BIT.particle;
+  if (drawn.light) mask |= RENDER_KIND_BIT.light;
+  return mask;
+}
+
 /**
  * The kinds an entity draws, as bits. Entities that have a UI rectangle draw
  * their sprite and text in the UI layer, not the world.
  */
 export function renderKindMask(entity: EntityData, inUI: boolean): number {
-  if (!entity.enabled || !hasEnabledTransform(entity)) return 0;
-  let mask = 0;
-  if (enabledComponent(entity, 'Tilemap')) mask |= RENDER_KIND_BIT.tilemap;
-  if (!inUI && enabledComponent(entity, 'SpriteRenderer')) mask |= RENDER_KIND_BIT.sprite;
-  if (!inUI && enabledComponent(entity, 'TextRenderer')) mask |= RENDER_KIND_BIT.text;
-  if (enabledComponent(entity, 'ParticleEmitter')) mask |= RENDER_KIND_BIT.particle;
-  if (enabledComponent(entity, 'Light2D')) mask |= RENDER_KIND_BIT.light;
-  return mask;
+  return drawnKindMask(entity, collectDrawnComponents(entity, scratch), inUI);
 }
 
 export function sceneRenderObjectKeys(scene: SceneData, uiEntityIds: ReadonlySet<string>): Set<string> {

@@ -17,4 +17,5 @@ export function resolveUIRects(_scene: SceneData, _viewport: Vector2): Map<strin
 }
 
 /** What a UI element reports to the runtime (pointer and focus interaction). */
-export type UIEventHandler = (entityId: string, event: string) => void;
+export type UIEventType = 'click' | 'pointerenter' | 'pointerexit' | 'focus' | 'blur';
+export type UIEventHandler = (entityId: string, event: UIEventType) => void;

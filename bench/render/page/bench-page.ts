@@ -1,0 +1,132 @@
+// Runs in headless Chromium: measures the scene renderer's per-frame patch and
+// full rebuild against a bare Pixi loop that moves the same sprites.
+import { Application, Sprite, Texture } from 'pixi.js';
+import { createCamera2D, createParticleEmitter, createSpriteRenderer, createTransform, vec } from '../../../src/engine/components/factories';
+import { SceneRenderer } from '../../../src/renderer/SceneRenderer';
+import type { EntityData, SceneData, TransformComponent } from '../../../src/shared/types';
+
+const WIDTH = 640;
+const HEIGHT = 360;
+
+interface Timing {
+  medianMs: number;
+  meanMs: number;
+  p95Ms: number;
+}
+
+function summarize(samples: number[]): Timing {
+  const sorted = [...samples].sort((a, b) => a - b);
+  const mean = samples.reduce((sum, value) => sum + value, 0) / samples.length;
+  return { medianMs: sorted[Math.floor(sorted.length / 2)], meanMs: mean, p95Ms: sorted[Math.floor(sorted.length * 0.95)] };
+}
+
+function spriteScene(count: number, emitters = 0, particlesPerEmitter = 0): SceneData {
+  const entities: EntityData[] = [
+    { id: 'camera', name: 'Camera', enabled: true, parentId: null, children: [], components: [createTransform(), createCamera2D(vec(WIDTH, HEIGHT))] },
+  ];
+  for (let i = 0; i < count; i += 1) {
+    const sprite = { ...createSpriteRenderer(null, vec(6, 6)), tint: i % 2 ? '#9fe870' : '#ffcf8a', sortingLayer: i % 4 };
+    entities.push({
+      id: `sprite_${i}`, name: `Sprite ${i}`, enabled: true, parentId: null, children: [],
+      components: [createTransform(vec((i * 37) % WIDTH - WIDTH / 2, (i * 53) % HEIGHT - HEIGHT / 2)), sprite],
+    });
+  }
+  for (let i = 0; i < emitters; i += 1) {
+    const emitter = { ...createParticleEmitter(), rate: 400, maxParticles: particlesPerEmitter, lifetime: { min: 5, max: 5 } };
+    entities.push({ id: `emitter_${i}`, name: `Emitter ${i}`, enabled: true, parentId: null, children: [], components: [createTransform(vec(i * 40 - 100, 0)), emitter] });
+  }
+  return { schemaVersion: 1, id: 'scene_bench', name: 'Bench', entities, rootEntityIds: entities.map((e) => e.id) };
+}
+
+function moveTransforms(scene: SceneData, frame: number): void {
+  for (const entity of scene.entities) {
+    const transform = entity.components[0] as TransformComponent;
+    if (entity.id === 'camera') continue;
+    transform.position.x += Math.sin(frame * 0.05 + transform.position.y) * 0.5;
+    transform.rotation = (transform.rotation + 1) % 360;
+  }
+}
+
+function newCanvas(): HTMLCanvasElement {
+  const host = document.getElementById('host')!;
+  host.replaceChildren();
+  const canvas = document.createElement('canvas');
+  host.appendChild(canvas);
+  return canvas;
+}
+
+async function benchRenderer(scene: SceneData, frames: number) {
+  const renderer = new SceneRenderer();
+  const canvas = newCanvas();
+  await renderer.initialize(canvas, canvas.parentElement!, { logicalSize: vec(WIDTH, HEIGHT), resolution: 1 });
+  renderer.enterRuntime();
+  const rebuilds: number[] = [];
+  for (let i = 0; i < 5; i += 1) {
+    const start = performance.now();
+    await renderer.render(scene, [], [], false, 'move', new Set());
+    rebuilds.push(performance.now() - start);
+  }
+  renderer.enterRuntime();
+  // Warm the particle emitters up to their cap before measuring.
+  for (let i = 0; i < 60; i += 1) renderer.updateRuntimeScene(scene, 1 / 60);
+  const app = (renderer as unknown as { app: Application }).app;
+  app.ticker.stop();
+  const patch: number[] = [];
+  const frame: number[] = [];
+  for (let i = 0; i < frames; i += 1) {
+    moveTransforms(scene, i);
+    const start = performance.now();
+    const ok = renderer.updateRuntimeScene(scene, 1 / 60);
+    const patched = performance.now();
+    app.render();
+    const end = performance.now();
+    if (!ok) throw new Error('the patch asked for a rebuild');
+    patch.push(patched - start);
+    frame.push(end - start);
+  }
+  renderer.destroy();
+  return { rebuild: summarize(rebuilds.slice(1)), patch: summarize(patch), frame: summarize(frame) };
+}
+
+async function benchBarePixi(scene: SceneData, frames: number) {
+  const app = new Application();
+  await app.init({ canvas: newCanvas(), width: WIDTH, height: HEIGHT, antialias: false, resolution: 1, backgroundAlpha: 0, preference: 'webgl' });
+  app.ticker.stop();
+  const sprites = scene.entities.filter((e) => e.id !== 'camera').map((entity) => {
+    const sprite = new Sprite(Texture.WHITE);
+    sprite.anchor.set(0.5);
+    sprite.setSize(6, 6);
+    sprite.tint = '#9fe870';
+    app.stage.addChild(sprite);
+    return { sprite, transform: entity.components[0] as TransformComponent };
+  });
+  app.stage.position.set(WIDTH / 2, HEIGHT / 2);
+  const update: number[] = [];
+  const frame: number[] = [];
+  for (let i = 0; i < frames; i += 1) {
+    moveTransforms(scene, i);
+    const start = performance.now();
+    for (const { sprite, transform } of sprites) {
+      sprite.position.set(transform.position.x, transform.position.y);
+      sprite.rotation = (transform.rotation * Math.PI) / 180;
+    }
+    const updated = performance.now();
+    app.render();
+    const end = performance.now();
+    update.push(updated - start);
+    frame.push(end - start);
+  }
+  app.destroy({ removeView: true }, { children: true });
+  return { update: summarize(update), frame: summarize(frame) };
+}
+
+async function run() {
+  const frames = 120;
+  const sprites = await benchRenderer(spriteScene(10000), frames);
+  const bare = await benchBarePixi(spriteScene(10000), frames);
+  const particles = await benchRenderer(spriteScene(2000, 5, 100), frames);
+  const rebuild2000 = await benchRenderer(spriteScene(2000), 10);
+  return { sprites, bare, particles, rebuild2000 };
+}
+
+(window as unknown as { runRenderBenchmark: typeof run }).runRenderBenchmark = run;
