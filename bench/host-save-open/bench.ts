@@ -51,7 +51,7 @@ function timeMs(run: () => void): number {
 
 function invoke(args: string[], stdinFile: string | null, stdoutFile: string): void {
   const input = stdinFile ? openSync(stdinFile, "r") : "ignore";
-  const output = openSync(stdoutFile, "w");
+  const output = openSync(stdoutFile, stdoutFile === "/dev/null" ? "a" : "w");
   const result = spawnSync(velto, ["invoke", ...args], { stdio: [input, output, "pipe"] });
   if (typeof input === "number") closeSync(input);
   closeSync(output);
@@ -70,6 +70,8 @@ try {
   const cpTimes: number[] = [];
   const saveTimes: number[] = [];
   const openTimes: number[] = [];
+  const saveQuietTimes: number[] = [];
+  const openQuietTimes: number[] = [];
   for (let round = 0; round < ROUNDS; round += 1) {
     rmSync(join(work, "project"), { recursive: true, force: true });
     cpTimes.push(timeMs(() => execFileSync("cp", [request, join(work, `copy-${round}.json`)])));
@@ -79,12 +81,22 @@ try {
         invoke(["--app-data", appData, "open_project_file", JSON.stringify({ projectPath: projectFile })], null, out),
       ),
     );
+    // The same calls with the printed result discarded: the file work alone.
+    rmSync(join(work, "project"), { recursive: true, force: true });
+    saveQuietTimes.push(timeMs(() => invoke(["--app-data", appData, "save_project_file", "-"], request, "/dev/null")));
+    openQuietTimes.push(
+      timeMs(() =>
+        invoke(["--app-data", appData, "open_project_file", JSON.stringify({ projectPath: projectFile })], null, "/dev/null"),
+      ),
+    );
     rmSync(join(work, `copy-${round}.json`));
   }
   const cp = median(cpTimes);
   const save = median(saveTimes);
   const open = median(openTimes);
   const openedBytes = statSync(out).size;
+  // The timed runs print results of about the document's size; check one.
+  if (openedBytes < requestBytes * 0.9) throw new Error(`open printed only ${openedBytes} bytes`);
   console.log(`project: ${ASSET_COUNT} image assets, ${(requestBytes / 1048576).toFixed(1)} MB of document text`);
   console.log(`rounds: ${ROUNDS} (medians)`);
   console.log(`cp of the same bytes: ${cp.toFixed(1)} ms`);
@@ -92,6 +104,9 @@ try {
   console.log(
     `open_project_file:    ${open.toFixed(1)} ms  (ratio to cp ${(open / cp).toFixed(2)}; ${(openedBytes / 1048576).toFixed(1)} MB result)`,
   );
+  const saveQuiet = median(saveQuietTimes);
+  const openQuiet = median(openQuietTimes);
+  console.log(`result discarded:     save ${saveQuiet.toFixed(1)} ms (ratio ${(saveQuiet / cp).toFixed(2)}), open ${openQuiet.toFixed(1)} ms (ratio ${(openQuiet / cp).toFixed(2)})`);
   console.log(`target: both ratios at most 2`);
 } finally {
   rmSync(work, { recursive: true, force: true });

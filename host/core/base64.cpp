@@ -19,6 +19,22 @@ constexpr std::array<uint8_t, 256> make_decode_table() {
 
 constexpr auto kDecode = make_decode_table();
 
+// Each symbol's 6 bits already shifted into its place of the 24-bit group, so
+// that a group decodes with four lookups and ORs; invalid symbols set bit 24+.
+struct ShiftedTables {
+  std::array<uint32_t, 256> at[4]{};
+  constexpr ShiftedTables() {
+    for (int position = 0; position < 4; ++position) {
+      for (int byte = 0; byte < 256; ++byte) {
+        const uint8_t value = kDecode[static_cast<size_t>(byte)];
+        at[position][static_cast<size_t>(byte)] =
+            value == kInvalid ? 0x01000000u : uint32_t{value} << (18 - 6 * position);
+      }
+    }
+  }
+};
+constexpr ShiftedTables kShifted;
+
 // Two output symbols per 12 input bits: half the table lookups of the plain loop.
 struct PairTable {
   std::array<char, 4096 * 2> symbols{};
@@ -83,14 +99,13 @@ Result<std::string> decode_base64(std::string_view text) {
   const auto* src = reinterpret_cast<const uint8_t*>(text.data());
   const size_t full_groups = text.size() / 4 - (padding ? 1 : 0);
   for (size_t g = 0; g < full_groups; ++g) {
-    const size_t at = g * 4;
-    const uint8_t a = kDecode[src[at]], b = kDecode[src[at + 1]], c = kDecode[src[at + 2]], d = kDecode[src[at + 3]];
-    if ((a | b | c | d) & 0xC0) {  // an invalid symbol decodes to 0xFF
-      for (size_t i = at; i < at + 4; ++i) {
+    const uint8_t* in = src + g * 4;
+    const uint32_t group = kShifted.at[0][in[0]] | kShifted.at[1][in[1]] | kShifted.at[2][in[2]] | kShifted.at[3][in[3]];
+    if (group >= 0x01000000u) {
+      for (size_t i = g * 4; i < g * 4 + 4; ++i) {
         if (kDecode[src[i]] == kInvalid) return fail(invalid_symbol(text, i));
       }
     }
-    const uint32_t group = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
     dst[0] = static_cast<char>(group >> 16);
     dst[1] = static_cast<char>((group >> 8) & 0xFF);
     dst[2] = static_cast<char>(group & 0xFF);

@@ -127,6 +127,16 @@ class Writer {
     if (text.find_first_of(".eE") == std::string_view::npos) out_ += ".0";
   }
 
+  // Long plain runs (data URLs) go straight to the sink without a copy.
+  void emit(const char* bytes, size_t count) {
+    if (sink_ && count >= kDirectWriteSize) {
+      drain();
+      std::fwrite(bytes, 1, count, sink_);
+      return;
+    }
+    out_.append(bytes, count);
+  }
+
   void string(const std::string& text) {
     out_ += '"';
     const char* data = text.data();
@@ -149,16 +159,16 @@ class Writer {
           at += length;
           continue;
         }
-        out_.append(data + run, at - run);
+        emit(data + run, at - run);
         out_ += "\xEF\xBF\xBD";  // ill-formed byte: the replacement character
         run = ++at;
         continue;
       }
-      out_.append(data + run, at - run);
+      emit(data + run, at - run);
       escape(byte);
       run = ++at;
     }
-    out_.append(data + run, size - run);
+    emit(data + run, size - run);
     out_ += '"';
   }
 
@@ -180,6 +190,7 @@ class Writer {
   }
 
   static constexpr size_t kDrainSize = 1 << 20;
+  static constexpr size_t kDirectWriteSize = 1 << 16;
   std::string& out_;
   int indent_;
   std::FILE* sink_;

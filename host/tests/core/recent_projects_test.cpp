@@ -34,7 +34,11 @@ class RecentList : public ::testing::Test {
 TEST_F(RecentList, KeepsTheSixNewestFirstAndMovesARepeatToTheFront) {
   std::vector<std::string> all;
   for (int i = 0; i < 7; ++i) {
-    const auto path = project("p" + std::to_string(i) + ".velto");
+    // (Built step by step: GCC 12 warns falsely on "p" + std::to_string(i).)
+    std::string name = "p";
+    name += std::to_string(i);
+    name += ".velto";
+    const auto path = project(name);
     all.push_back(path.string());
     ASSERT_TRUE(remember_recent_project(app_data, path, minimal_project(), nullptr).ok());
   }
