@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { EntityData, SceneData, TransformComponent } from '../types';
 import {
+  findSceneEntity,
   getTransform,
   isCollider2DComponent,
   resolveWorldTransform,
@@ -103,5 +104,29 @@ describe('isCollider2DComponent', () => {
     ['Transform', false],
   ])('%s is a collider: %s', (type, expected) => {
     expect(isCollider2DComponent({ type } as never)).toBe(expected);
+  });
+});
+
+describe('findSceneEntity', () => {
+  it('finds entities after the list is edited in place: removal, insertion and replacement', () => {
+    const scene = sceneOf([node('a', null, null), node('b', null, null), node('c', null, null)]);
+    expect(findSceneEntity(scene, 'c')?.id).toBe('c');
+    scene.entities.splice(0, 1);
+    expect(findSceneEntity(scene, 'c')?.id).toBe('c');
+    expect(findSceneEntity(scene, 'a')).toBeUndefined();
+    scene.entities.unshift(node('z', null, null));
+    expect(findSceneEntity(scene, 'b')?.id).toBe('b');
+    scene.entities[1] = node('y', null, null);
+    expect(findSceneEntity(scene, 'y')?.id).toBe('y');
+    expect(findSceneEntity(scene, 'b')).toBeUndefined();
+    const other = sceneOf([node('b', null, null)]);
+    expect(findSceneEntity(other, 'b')).toBe(other.entities[0]);
+    expect(findSceneEntity(scene, 'z')).toBe(scene.entities[0]);
+  });
+
+  it('gives the first of duplicated ids, as a scan in list order would', () => {
+    const first = node('d', null, null);
+    const scene = sceneOf([node('x', null, null), first, node('d', null, null)]);
+    expect(findSceneEntity(scene, 'd')).toBe(first);
   });
 });

@@ -36,15 +36,41 @@ export function getTransform(entity: EntityData): TransformComponent | undefined
 // list edited in place (splice, push) is simply re-indexed on the next miss.
 const entityIndexes = new WeakMap<EntityData[], Map<string, number>>();
 
+// The list looked up last: a running game asks about one scene thousands of times per frame, and
+// one comparison is cheaper than the weak map.
+let lastEntities: EntityData[] | undefined;
+let lastIndex: Map<string, number> | undefined;
+
 export function findSceneEntity(scene: SceneData, id: string): EntityData | undefined {
   const entities = scene.entities;
+  if (entities === lastEntities && lastIndex) {
+    const at = lastIndex.get(id);
+    if (at !== undefined) {
+      const candidate = entities[at];
+      if (candidate !== undefined && candidate.id === id) return candidate;
+    }
+  }
   let index = entityIndexes.get(entities);
   if (index) {
+    lastEntities = entities;
+    lastIndex = index;
     const at = index.get(id);
     if (at !== undefined) {
       const candidate = entities[at];
       if (candidate !== undefined && candidate.id === id) return candidate;
     }
+  }
+  // A miss is either an id that is not there (common: checks on destroyed entities) or a stale
+  // index. A plain scan tells them apart without rebuilding the index for every absent id.
+  if (index) {
+    let present = false;
+    for (let i = 0; i < entities.length; i += 1) {
+      if (entities[i].id === id) {
+        present = true;
+        break;
+      }
+    }
+    if (!present) return undefined;
   }
   index = new Map();
   for (let i = 0; i < entities.length; i += 1) {
@@ -52,6 +78,8 @@ export function findSceneEntity(scene: SceneData, id: string): EntityData | unde
     if (!index.has(entityId)) index.set(entityId, i);
   }
   entityIndexes.set(entities, index);
+  lastEntities = entities;
+  lastIndex = index;
   const at = index.get(id);
   return at === undefined ? undefined : entities[at];
 }
