@@ -337,3 +337,10 @@ export async function pressKeys(display: XvfbDisplay, windowId: string, keys: st
   await runTool('xdotool', ['windowfocus', '--sync', windowId], display);
   await runTool('xdotool', ['key', '--clearmodifiers', keys], display);
 }
+
+/** The window's _NET_WM_STATE atoms, e.g. ["_NET_WM_STATE_FULLSCREEN"]. */
+export async function nativeWindowStates(display: XvfbDisplay, windowId: string): Promise<string[]> {
+  const text = await runTool('xprop', ['-id', windowId, '_NET_WM_STATE'], display);
+  const list = /=\s*(.*)$/.exec(text.trim())?.[1] ?? '';
+  return list.split(',').map((atom) => atom.trim()).filter(Boolean);
+}

@@ -30,13 +30,13 @@ QSize logical_size(double width, double height) {
   return QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
 }
 
+// Full screen is asked for when the window is shown (show_main_window).
 void shape_for_portable_game(ShellWindow& window, const PortableWindowShape& shape) {
   window.setMenuBar(nullptr);
   window.setMinimumSize(0, 0);
   window.resize(logical_size(shape.width, shape.height));
   if (!shape.resizable) window.setFixedSize(window.size());
   window.set_exact_title(QString::fromStdString(shape.title));
-  if (shape.fullscreen) window.setWindowState(window.windowState() | Qt::WindowFullScreen);
 }
 
 }  // namespace
@@ -111,7 +111,9 @@ Status Shell::setup(const std::vector<std::string>& arguments) {
   if (!game) return fail(game.error());
   if (game.value().has_value()) {
     const nlohmann::json& record = *game.value();
-    if (ShellWindow* main = window(kMainLabel)) shape_for_portable_game(*main, portable_window_shape(record));
+    const PortableWindowShape shape = portable_window_shape(record);
+    if (ShellWindow* main = window(kMainLabel)) shape_for_portable_game(*main, shape);
+    fullscreen_ = shape.fullscreen;
     auto stored = state_->with([&](DesktopStateInner& inner) { inner.portable_game = record; });
     if (!stored) return fail(stored.error());
     portable_ = true;
@@ -127,7 +129,11 @@ void Shell::show_main_window() {
   ShellWindow* main = window(kMainLabel);
   if (main == nullptr) return;
   main->load(QUrl(QString::fromLatin1(kEditorPage)));
-  main->show_exact();
+  if (fullscreen_) {
+    main->show_full_screen_exact();
+  } else {
+    main->show_exact();
+  }
 }
 
 void Shell::open_from_launch(const LaunchRequest& request) {

@@ -84,6 +84,7 @@ class Shell : public QObject {
   QThreadPool tasks_;
   std::atomic<bool> closing_{false};
   bool portable_ = false;
+  bool fullscreen_ = false;  // a portable game asked for the whole screen
   QWebEngineProfile* profile_ = nullptr;
   AppSchemeHandler* scheme_handler_ = nullptr;
   std::map<std::string, QPointer<ShellWindow>> windows_;

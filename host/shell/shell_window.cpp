@@ -64,6 +64,11 @@ void ShellWindow::show_exact() {
   show();
 }
 
+void ShellWindow::show_full_screen_exact() {
+  PlainTitles plain;
+  showFullScreen();
+}
+
 void ShellWindow::load(const QUrl& url) { page_->load(url); }
 
 void ShellWindow::closeEvent(QCloseEvent* event) {

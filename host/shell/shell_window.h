@@ -34,6 +34,7 @@ class ShellWindow : public QMainWindow {
   void set_exact_title(const QString& title);
   // show(), keeping the title exactly as set.
   void show_exact();
+  void show_full_screen_exact();
 
  Q_SIGNALS:
   // The window accepted a close request and is about to go away.
