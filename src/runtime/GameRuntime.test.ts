@@ -226,6 +226,19 @@ export default class Mover extends Script { update() { Scene.findByName('${targe
     expect(counts.rebuilds).toBe(rebuilds);
   });
 
+  it('teleports a body through physics without a rebuild, keeping the move in the Transform', async () => {
+    const { counts, factories } = countingPhysics();
+    const asset = await compiledScript(
+      'Teleporter.ts',
+      `import { Script } from '@engine/runtime';\nexport default class T extends Script { start() { this.entity.teleport(50, 7); } }`,
+    );
+    const body = entity('Body', [createBoxCollider2D(), scriptComponent(asset.id)]);
+    const game = await startHeadless(project([scene('Main', [body])], [asset]), { systems: factories });
+    game.frames.frame();
+    expect(counts.rebuilds).toBe(1);
+    expect(getTransform(game.runtime.getScene().entities[0])?.position).toEqual({ x: 50, y: 7 });
+  });
+
   it('draws moving bodies between the last two physics steps', async () => {
     const { factories } = countingPhysics();
     const body = entity('Body', [createRigidbody2D('dynamic'), createBoxCollider2D()]);
