@@ -1,7 +1,7 @@
 #include "core/build_pipeline.h"
 
 #include "core/builder_sidecar.h"
-#include "core/child_process.h"
+#include "core/white_space.h"
 #include "core/portable_export.h"
 
 namespace velto {

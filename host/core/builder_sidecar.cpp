@@ -1,12 +1,11 @@
 #include "core/builder_sidecar.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "core/child_process.h"
+#include "core/file_io.h"
+#include "core/utf8.h"
+#include "core/white_space.h"
 #include "core/resources.h"
 
 namespace velto {
@@ -23,24 +22,6 @@ Result<std::string> exchange_number() {
   return std::to_string(static_cast<unsigned long long>(nanos));
 }
 
-Status write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return fail("Could not write " + utf8_lossy(path.string()) + ": " + std::strerror(errno));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return fail("Could not write " + utf8_lossy(path.string()));
-  return ok_status();
-}
-
-Result<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string(std::strerror(errno)) + ": " + utf8_lossy(path.string()));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return fail("Could not read " + utf8_lossy(path.string()));
-  return bytes.str();
-}
-
 void remove_quietly(const fs::path& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
@@ -49,7 +30,7 @@ void remove_quietly(const fs::path& path) {
 // The sidecar's own words; a sidecar that died silently still gets a message
 // the build window can show instead of an empty one.
 std::string sidecar_failure_text(const ProgramOutcome& outcome) {
-  std::string text = trim_white_space(utf8_lossy(outcome.standard_error));
+  std::string text = trim_white_space(lossy_utf8(outcome.standard_error));
   if (!text.empty()) return text;
   if (outcome.signalled) return "The Velto build service was ended by signal " + std::to_string(outcome.signal_number);
   return "The Velto build service failed with exit code " + std::to_string(outcome.exit_code);
@@ -73,7 +54,7 @@ Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsR
   // Compact, keys sorted (nlohmann's object map keeps them in order); strings
   // that are not UTF-8 are written with U+FFFD instead of failing the build.
   const std::string request_text = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (auto written = write_file(request_path, request_text); !written) return fail(written.error());
+  if (auto written = write_file_bytes(request_path, request_text); !written) return fail(written.error());
 
   auto script = resource_or_repository(env, kBuilderScriptResource);
   if (!script) return fail(script.error());
@@ -83,11 +64,11 @@ Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsR
   const std::string program = resolve_js_runtime_command(runtime);
   std::vector<std::pair<std::string, std::string>> extra_environment;
   if (!env.executable_path.empty()) {
-    extra_environment.emplace_back(kHostExecutableVariable, utf8_lossy(env.executable_path.string()));
+    extra_environment.emplace_back(kHostExecutableVariable, lossy_utf8(env.executable_path.string()));
   }
   auto outcome = run_program(program,
-                             {utf8_lossy(script->string()), utf8_lossy(request_path.string()),
-                              utf8_lossy(result_path.string()), utf8_lossy(runtime_folder->string())},
+                             {lossy_utf8(script->string()), lossy_utf8(request_path.string()),
+                              lossy_utf8(result_path.string()), lossy_utf8(runtime_folder->string())},
                              extra_environment);
   if (!outcome) return fail(std::string(kBuildServiceStartMessage) + " " + outcome.error());
 
@@ -97,11 +78,11 @@ Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsR
     return fail(sidecar_failure_text(*outcome));
   }
 
-  auto text = read_file(result_path);
+  auto text = read_file_bytes(result_path);
   if (!text) return fail(text.error());
   remove_quietly(result_path);
   try {
-    return nlohmann::json::parse(utf8_lossy(*text));
+    return nlohmann::json::parse(lossy_utf8(*text));
   } catch (const nlohmann::json::exception& error) {
     return fail(error.what());
   }

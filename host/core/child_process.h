@@ -28,10 +28,4 @@ struct ProgramOutcome {
 Result<ProgramOutcome> run_program(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::vector<std::pair<std::string, std::string>>& extra_environment = {});
 
-// UTF-8 with invalid sequences replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-
-// `text` without white space at either end.
-std::string trim_white_space(std::string_view text);
-
 }  // namespace velto

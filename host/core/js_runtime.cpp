@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/child_process.h"
+#include "core/utf8.h"
 
 namespace velto {
 namespace {
@@ -15,7 +15,7 @@ std::optional<std::string> variable(const char* name) {
 
 // A variable whose bytes are not UTF-8 is treated as unset.
 std::optional<std::string> unicode_variable(const std::optional<std::string>& value) {
-  if (!value || utf8_lossy(*value) != *value) return std::nullopt;
+  if (!value || lossy_utf8(*value) != *value) return std::nullopt;
   return value;
 }
 
@@ -31,7 +31,7 @@ std::optional<std::filesystem::path> first_regular_file(const std::vector<std::f
   return std::nullopt;
 }
 
-std::string path_string(const std::filesystem::path& path) { return utf8_lossy(path.string()); }
+std::string path_string(const std::filesystem::path& path) { return lossy_utf8(path.string()); }
 
 }  // namespace
 

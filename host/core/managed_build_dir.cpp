@@ -1,8 +1,7 @@
 #include "core/managed_build_dir.h"
 
-#include <fstream>
-
-#include "core/child_process.h"
+#include "core/file_io.h"
+#include "core/utf8.h"
 
 namespace velto {
 
@@ -14,18 +13,14 @@ Status prepare_managed_build_directory(const std::filesystem::path& dir) {
   const bool exists = !ec && metadata.type() != fs::file_type::not_found;
   if (exists) {
     if (!fs::is_regular_file(dir / kManagedBuildMarker, ec)) {
-      return fail("Refusing to overwrite an unmanaged directory: " + utf8_lossy(dir.string()));
+      return fail("Refusing to overwrite an unmanaged directory: " + lossy_utf8(dir.string()));
     }
     fs::remove_all(dir, ec);
     if (ec) return fail(ec.message());
   }
   fs::create_directories(dir, ec);
   if (ec) return fail(ec.message());
-  std::ofstream marker(dir / kManagedBuildMarker, std::ios::binary | std::ios::trunc);
-  marker << kManagedBuildMarkerText;
-  marker.close();
-  if (!marker) return fail("Could not write the build marker in " + utf8_lossy(dir.string()));
-  return ok_status();
+  return write_file_bytes(dir / kManagedBuildMarker, kManagedBuildMarkerText);
 }
 
 }  // namespace velto

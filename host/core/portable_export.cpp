@@ -2,6 +2,8 @@
 
 #include "core/atomic_write.h"
 #include "core/child_process.h"
+#include "core/utf8.h"
+#include "core/white_space.h"
 #include "core/file_io.h"
 #include "core/json_io.h"
 #include "core/build_pipeline.h"
@@ -15,12 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string text_of(const fs::path& path) { return utf8_lossy(path.string()); }
+std::string text_of(const fs::path& path) { return lossy_utf8(path.string()); }
 
 // Decodes UTF-8 into code points; `text` is valid UTF-8 (JSON strings are).
 std::u32string code_points(const std::string& text) {
   std::u32string out;
-  const std::string clean = utf8_lossy(text);
+  const std::string clean = lossy_utf8(text);
   for (size_t i = 0; i < clean.size();) {
     const auto lead = static_cast<unsigned char>(clean[i]);
     const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -349,7 +351,7 @@ Status sign_portable_macos_app(const fs::path& bundle, const fs::path& signer) {
   if (!outcome) return fail("Could not start the built-in macOS code signer: " + outcome.error());
   if (!outcome->succeeded()) {
     return fail("Could not ad-hoc sign the exported macOS app: " +
-                trim_white_space(utf8_lossy(outcome->standard_error)));
+                trim_white_space(lossy_utf8(outcome->standard_error)));
   }
   return ok_status();
 }

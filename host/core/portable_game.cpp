@@ -1,34 +1,15 @@
 #include "core/portable_game.h"
 
-#include "core/child_process.h"
+#include "core/base64.h"
 #include "core/file_io.h"
 #include "core/json_io.h"
 #include "core/project_files.h"
+#include "core/utf8.h"
 
 namespace velto {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string base64(std::string_view bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    out += {kAlphabet[(n >> 18) & 63], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63], kAlphabet[n & 63]};
-  }
-  if (i + 1 == bytes.size()) {
-    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-    out += {kAlphabet[(n >> 18) & 63], kAlphabet[(n >> 12) & 63], '=', '='};
-  } else if (i + 2 == bytes.size()) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-    out += {kAlphabet[(n >> 18) & 63], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63], '='};
-  }
-  return out;
-}
 
 // A relative path made only of ordinary names: no root, no "." or "..".
 bool plain_relative(const fs::path& relative) {
@@ -63,7 +44,7 @@ Status inline_asset(nlohmann::json& asset, const fs::path& game_dir) {
   if (!plain_relative(fs::path(relative))) return fail(invalid);
   std::error_code ec;
   const fs::path file = fs::canonical(game_dir / relative, ec);
-  if (ec) return fail(ec.message() + ": " + utf8_lossy((game_dir / relative).string()));
+  if (ec) return fail(ec.message() + ": " + lossy_utf8((game_dir / relative).string()));
   // A symbolic link inside the folder may still lead out of it.
   if (!lies_inside(file, game_dir)) return fail(invalid);
   auto bytes = read_file_bytes(file);
@@ -72,7 +53,7 @@ Status inline_asset(nlohmann::json& asset, const fs::path& game_dir) {
   const auto mime = asset.find("mimeType");
   const std::string media_type = mime != asset.end() && mime->is_string() ? mime->get<std::string>()
                                                                            : "application/octet-stream";
-  asset["src"] = "data:" + media_type + ";base64," + base64(*bytes);
+  asset["src"] = "data:" + media_type + ";base64," + encode_base64(*bytes);
   return ok_status();
 }
 
@@ -96,7 +77,7 @@ Result<std::optional<nlohmann::json>> load_portable_game(const fs::path& executa
   if (auto valid = validate_project(*project); !valid) return fail(valid.error());
   std::error_code ec;
   const fs::path game_dir = fs::canonical(*dir, ec);
-  if (ec) return fail(ec.message() + ": " + utf8_lossy(dir->string()));
+  if (ec) return fail(ec.message() + ": " + lossy_utf8(dir->string()));
 
   auto assets = project->find("assets");
   if (assets != project->end() && assets->is_array()) {
