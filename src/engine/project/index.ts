@@ -1,3 +1,4 @@
+export * from './inputBindings';
 export * from './inputMigration';
 export * from './isProjectData';
 export * from './normalizeProjectData';
