@@ -29,20 +29,26 @@ void LineWriter::line(std::string_view text) {
   std::fflush(out_);
 }
 
-InvokeRunner::InvokeRunner(HostEnvironment env, std::FILE* out, std::FILE* err)
+InvokeRunner::InvokeRunner(HostEnvironment env, std::FILE* out, std::FILE* err,
+                           const std::function<void(CommandRegistry&)>& add_commands)
     : env_(std::move(env)),
       state_(std::make_shared<DesktopState>()),
       writer_(std::make_shared<LineWriter>(out)),
       err_(err) {
   register_project_commands(registry_);
   register_build_commands(registry_);
+  if (add_commands) add_commands(registry_);
 }
 
 InvokeRunner::~InvokeRunner() {
-  // A watcher started by a batch must not outlive the runner's work.
-  (void)state_->with([](DesktopStateInner& inner) {
-    if (inner.mcp_watcher) inner.mcp_watcher->stop = true;
+  // A watcher started by a batch must not outlive the state it reads: stop it
+  // and give it one polling period (150 ms) and a margin to notice.
+  auto stopped = state_->with([](DesktopStateInner& inner) {
+    if (!inner.mcp_watcher) return false;
+    inner.mcp_watcher->stop = true;
+    return true;
   });
+  if (stopped.ok() && *stopped) std::this_thread::sleep_for(std::chrono::milliseconds(250));
 }
 
 Result<json> InvokeRunner::call(const std::string& command, const json& args) {

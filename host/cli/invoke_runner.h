@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,7 +55,10 @@ class ArgumentText {
 
 class InvokeRunner {
  public:
-  explicit InvokeRunner(HostEnvironment env, std::FILE* out = stdout, std::FILE* err = stderr);
+  // `add_commands` (optional) extends the table, for tools and tests that
+  // drive the runner with commands of their own.
+  explicit InvokeRunner(HostEnvironment env, std::FILE* out = stdout, std::FILE* err = stderr,
+                        const std::function<void(CommandRegistry&)>& add_commands = {});
   ~InvokeRunner();
   InvokeRunner(const InvokeRunner&) = delete;
   InvokeRunner& operator=(const InvokeRunner&) = delete;

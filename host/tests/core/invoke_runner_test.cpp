@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "core/json_io.h"
@@ -114,6 +116,38 @@ TEST(InvokeRunner, ABatchRunsLinesInOrderOnOneState) {
   EXPECT_EQ(lines[4].at("ok"), false);
   EXPECT_EQ(lines[5], (json{{"ok", true}, {"value", nullptr}}));
   EXPECT_EQ(err.text(), "");
+}
+
+TEST(InvokeRunner, EventsFromOtherThreadsPrintDuringABatch) {
+  TempDir dir;
+  std::vector<std::thread> background;
+  const auto add = [&background](CommandRegistry& registry) {
+    registry.add(CommandSpec{"start_ticker", {{"count", ArgKind::Number}},
+                             [&background](const json& args, CommandContext& ctx) -> Result<json> {
+                               const int count = args.at("count").get<int>();
+                               background.emplace_back([emit = ctx.emit, count] {
+                                 for (int i = 0; i < count; ++i) {
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                   emit(kAllWindows, "velto:tick", json{{"i", i}});
+                                 }
+                               });
+                               return json("started");
+                             }});
+  };
+  Capture out, err;
+  {
+    InvokeRunner runner(environment(dir), out.file(), err.file(), add);
+    runner.run_batch("{\"command\": \"start_ticker\", \"args\": {\"count\": 3}}\n{\"sleep\": 300}\n"
+                     "{\"command\": \"desktop_platform\"}\n");
+    for (auto& thread : background) thread.join();
+  }
+  const auto lines = out.lines();
+  ASSERT_EQ(lines.size(), 5u) << out.text();
+  EXPECT_EQ(lines[0], (json{{"ok", true}, {"value", "started"}}));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[1 + i], (json{{"event", "velto:tick"}, {"payload", {{"i", i}}}}));
+  }
+  EXPECT_EQ(lines[4], (json{{"ok", true}, {"value", "linux"}}));
 }
 
 TEST(LineWriter, LinesFromManyThreadsNeverInterleave) {
