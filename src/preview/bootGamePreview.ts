@@ -3,7 +3,7 @@
 // the editor's pause and touch-control switches.
 import { invoke, listen } from '../desktop/shellTransport';
 import type { ProjectData } from '../shared/types';
-import { buildGameElements, failureMessage, findGameElements, hideStatus, showStatus } from '../standalone/gameElements';
+import { buildGameElements, failureMessage, findGameElements, hideStatus, replaceCanvas, showStatus } from '../standalone/gameElements';
 import { installGamePageStyle } from '../standalone/gamePageStyle';
 import { startGameSession, type GameSession } from '../standalone/gameSession';
 import { previewLogicalSize } from './previewLogicalSize';
@@ -24,7 +24,9 @@ export async function bootGamePreview(root: HTMLElement): Promise<void> {
   buildGameElements(root, PREVIEW_LOADING_TEXT);
   const elements = findGameElements(root);
   if (!elements) throw new Error('The Game Preview shell could not be created');
-  const { canvas, status, viewport } = elements;
+  const { status, viewport } = elements;
+  let canvas = elements.canvas;
+  let canvasUsed = false;
 
   const suppressContextMenu = (event: Event) => event.preventDefault();
   root.ownerDocument.addEventListener('contextmenu', suppressContextMenu);
@@ -38,6 +40,8 @@ export async function bootGamePreview(root: HTMLElement): Promise<void> {
   const reloadOnce = async () => {
     showStatus(status, PREVIEW_LOADING_TEXT, 'info');
     tearDown();
+    if (canvasUsed) canvas = replaceCanvas(canvas);
+    canvasUsed = true;
     const project = await invoke<ProjectData>('get_game_preview_project');
     const name = typeof project.name === 'string' ? project.name : 'Game';
     root.ownerDocument.title = `${name} — Game Preview`;

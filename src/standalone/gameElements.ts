@@ -53,3 +53,18 @@ export function failureMessage(reason: unknown, fallback: string): string {
   if (typeof reason === 'string' && reason) return reason;
   return fallback;
 }
+
+/**
+ * A fresh canvas in place of one whose drawing context a destroyed renderer
+ * released: a released WebGL context stays lost on its canvas, so the next game
+ * needs a new element.
+ */
+export function replaceCanvas(canvas: HTMLCanvasElement): HTMLCanvasElement {
+  const fresh = canvas.ownerDocument.createElement('canvas');
+  fresh.id = canvas.id;
+  fresh.tabIndex = canvas.tabIndex;
+  const label = canvas.getAttribute('aria-label');
+  if (label !== null) fresh.setAttribute('aria-label', label);
+  canvas.replaceWith(fresh);
+  return fresh;
+}
