@@ -1,9 +1,10 @@
-// `velto build` end to end: a saved project built for "web" and played from a
-// static server on 127.0.0.1, and built for "linux" and started as a portable
-// game under Xvfb, where the game page asks the host for its game.
+// Builds end to end: `velto build` of a saved project for "web", played from a
+// static server on 127.0.0.1, and for "linux", started as a portable game under
+// Xvfb where the game page asks the host for its game; and the editor's own
+// `build_project` command and MCP Live through the real desktop shell.
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rename, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
@@ -115,6 +116,43 @@ describe('a linux build', () => {
       // The window takes the build's size (the project's 320 × 180 viewport) and the application name.
       const window = await waitFor('the game window', async () => (await nativeWindows(display)).find((w) => w.title.startsWith('Cave Run')), 15000);
       expect({ width: window.width, height: window.height }).toEqual({ width: 320, height: 180 });
+    } finally {
+      await host.stop();
+      await display.stop();
+    }
+  });
+});
+
+describe('the desktop editor', () => {
+  it('builds through build_project and hears MCP workspace edits as they happen', async () => {
+    const display = await startXvfb();
+    const host = await startDesktopHost({ display });
+    try {
+      const page = await host.connect(await host.waitForPage((target) => target.url === EDITOR_URL, 30000));
+      await waitFor('the desktop bridge', () => page.evaluate<boolean>('!!window.veltoDesktop'));
+
+      const out = path.join(work, 'editor-out');
+      const built = await page.invoke<BuildResult>('build_project', {
+        request: { project: buildProject(), options: { target: 'web', outputDirectory: out, width: 320, height: 180, fullscreen: false, resizable: true, appName: '' } },
+      });
+      expect(built).toEqual({ ok: true, value: { target: 'web', outputPath: path.join(out, 'cave-run-web'), includedAssetCount: 1, artifactPaths: [path.join(out, 'cave-run-web', 'index.html')] } });
+      expect(await page.invoke('build_project', { request: { options: { target: 'windows' } } })).toEqual({ ok: false, value: 'Portable Windows builds must be created on Windows' });
+
+      await page.recordEvents('velto:mcp-project-changed');
+      const live = await page.invoke<{ active: boolean; projectPath: string }>('set_mcp_live', { enabled: true, project: buildProject() });
+      expect(live.ok).toBe(true);
+      if (!live.ok) return;
+      expect(live.value.projectPath).toBe(path.join(host.home, 'data', 'dev.velto.editor', 'mcp', 'active-project.velto.json'));
+      const edited = { ...buildProject(), name: 'Edited by the assistant' };
+      await writeFile(`${live.value.projectPath}.tmp`, JSON.stringify(edited));
+      await rename(`${live.value.projectPath}.tmp`, live.value.projectPath);
+      const events = await waitFor('the MCP change event', async () => {
+        const received = await page.events<{ path: string; project: { name: string } }>('velto:mcp-project-changed');
+        return received.length > 0 ? received : null;
+      }, 5000);
+      expect(events[0].path).toBe(live.value.projectPath);
+      expect(events[0].project.name).toBe('Edited by the assistant');
+      expect(await page.invoke('set_mcp_live', { enabled: false })).toMatchObject({ ok: true, value: { active: false } });
     } finally {
       await host.stop();
       await display.stop();
