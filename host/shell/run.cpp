@@ -53,6 +53,16 @@ void prepare_web_engine_environment() {
   }
 }
 
+// Qt would abort with a terse platform-plugin message; say what is missing instead.
+bool display_available() {
+#if defined(__APPLE__) || defined(_WIN32)
+  return true;
+#else
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#endif
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -60,6 +70,10 @@ int run(int argc, char** argv) {
   const std::filesystem::path executable = running_executable_path(argc > 0 ? argv[0] : nullptr);
   const bool portable = portable_game_directory(executable).has_value();
 
+  if (!display_available()) {
+    std::fputs("Velto is a desktop program and needs a display (DISPLAY or WAYLAND_DISPLAY is not set).\n", stderr);
+    return 1;
+  }
   prepare_web_engine_environment();
   register_app_scheme();
   QCoreApplication::setOrganizationName(QString());
