@@ -493,8 +493,13 @@ class Reader {
     double d = 0;
     auto [end, ec] = std::from_chars(first, last, d);
     if (ec == std::errc::result_out_of_range) {
-      at_ = start;
-      failure("number out of range");
+      // Underflow reads as the nearest double (0 or a subnormal), as
+      // JavaScript does; only numbers too large for a double are refused.
+      d = std::strtod(std::string(first, last).c_str(), nullptr);
+      if (!std::isfinite(d)) {
+        at_ = start;
+        failure("number out of range");
+      }
     }
     return json(d);
   }

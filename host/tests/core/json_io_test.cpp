@@ -37,6 +37,7 @@ TEST(JsonNumbers, WholeNumbersStayIntegersAndFloatsStayFloats) {
       {"1e2", json::value_t::number_float, "100.0"},
       {"0.30000000000000004", json::value_t::number_float, "0.30000000000000004"},
       {"123456789012345678901234567890", json::value_t::number_float, "1.2345678901234568e+29"},
+      {"1e-400", json::value_t::number_float, "0.0"},
   };
   for (const auto& c : cases) {
     auto parsed = parse_json_text(c.text);
@@ -62,6 +63,7 @@ TEST(JsonParse, ErrorsNameLineAndColumn) {
       {"[01]", "line 1, column 3"},
       {"\"\xff\"", "line 1, column 2"},
       {"\"tab\tinside\"", "line 1, column 5"},
+      {"[1, 1e400]", "line 1, column 5"},
   };
   for (const auto& c : cases) {
     auto parsed = parse_json_text(c.text);
