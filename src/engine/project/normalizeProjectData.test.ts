@@ -195,6 +195,29 @@ describe('entities', () => {
     expect(project.prefabs[0].entities[0].components[0]).toMatchObject({ type: 'UIPanel', layout: 'none', spacing: 8 });
     expect(project.prefabs[0].entities[0].tags).toEqual([]);
   });
+
+  it('references to a deleted prefab keep the dead id', () => {
+    const project = normalizeProjectData(
+      rawProject({
+        scenes: [
+          {
+            ...rawScene('scene_1', [
+              entityWith('talk', [
+                createTransform(),
+                { type: 'DialogueBox', choiceButtonPrefabId: 'prefab_gone' },
+                { type: 'Script', id: 'script_1', scriptAssetId: null, properties: { spawn: 'prefab_gone' } },
+              ], { prefab: { prefabId: 'prefab_gone', sourceEntityId: 'entity_src' } }),
+            ]),
+            rootEntityIds: ['talk'],
+          },
+        ],
+      }),
+    );
+    const [, dialogue, script] = project.scenes[0].entities[0].components;
+    expect(dialogue).toMatchObject({ type: 'DialogueBox', choiceButtonPrefabId: 'prefab_gone', typewriterSpeed: 40 });
+    expect(script).toMatchObject({ properties: { spawn: 'prefab_gone' } });
+    expect(project.scenes[0].entities[0].prefab).toEqual({ prefabId: 'prefab_gone', sourceEntityId: 'entity_src' });
+  });
 });
 
 describe('clips', () => {
