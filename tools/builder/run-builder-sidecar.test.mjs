@@ -17,16 +17,11 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import {
-  MANAGED_MARKER_TEXT,
-  assetSourceBytes,
-  insidePath,
-  missingAndroidTools,
-  parseJavaVersion,
-  portableBuildConfig,
-  portableSlug,
-  safeAssetFileName,
-} from './run-builder-sidecar.mjs';
+import { missingAndroidTools, parseJavaVersion } from './sidecar/androidTarget.mjs';
+import { assetSourceBytes } from './sidecar/assetContent.mjs';
+import { MANAGED_MARKER_TEXT, insidePath } from './sidecar/buildFolder.mjs';
+import { portableBuildConfig } from './sidecar/gameData.mjs';
+import { portableSlug, safeAssetFileName } from './sidecar/names.mjs';
 
 const SCRIPT = fileURLToPath(new URL('./run-builder-sidecar.mjs', import.meta.url));
 const PIXEL = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
@@ -195,6 +190,15 @@ describe('web builds', () => {
     expect(status).toBe(1);
     expect(stderr).toBe(message);
     expect(result).toBeNull();
+  });
+
+  it('refuses an output path that is a file', () => {
+    const file = path.join(work, 'out-file');
+    writeFileSync(file, 'x');
+    const { status, stderr } = runSidecar({ project: project(), options: { target: 'web', outputDirectory: file } });
+    expect(status).toBe(1);
+    expect(stderr).toBe(`Build output path is not a directory: ${file}`);
+    expect(readFileSync(file, 'utf8')).toBe('x');
   });
 
   it('fails clearly when the runtime folder was never built', () => {

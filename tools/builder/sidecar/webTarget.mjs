@@ -1,0 +1,23 @@
+// "web": the standalone game page from the runtime folder with the game data beside it.
+import { existsSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { buildFolder, copyDirectoryRecursive } from './buildFolder.mjs';
+import { writeGameData } from './gameData.mjs';
+import { BuildError } from './records.mjs';
+
+function requireFolder(folder, what) {
+  if (!existsSync(folder) || !statSync(folder).isDirectory()) {
+    throw new BuildError(`${what} is missing: ${folder}. Build the editor with “make build” first.`);
+  }
+}
+
+export function buildWeb(project, options, runtimeFolder) {
+  requireFolder(runtimeFolder, 'The game runtime folder');
+  if (!existsSync(path.join(runtimeFolder, 'index.html'))) {
+    throw new BuildError(`The game runtime folder has no index.html: ${runtimeFolder}`);
+  }
+  const { root } = buildFolder(options, project, 'web');
+  copyDirectoryRecursive(runtimeFolder, root);
+  const count = writeGameData(root, root, project, options);
+  return { target: 'web', outputPath: root, includedAssetCount: count, artifactPaths: [path.join(root, 'index.html')] };
+}
