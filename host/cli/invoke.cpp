@@ -8,6 +8,12 @@
 // stderr (exit 1); "-" reads the arguments from stdin (documents larger than a
 // command line allows). A batch runs JSON lines in order on one DesktopState.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdio>
@@ -63,6 +69,26 @@ Result<InvokeOptions> parse_options(int argc, char** argv) {
   return options;
 }
 
+// A large document on stdin becomes about twice its size in heap memory (the
+// parsed value and the command's working copy). Faulting those pages in one
+// call is much cheaper than one fault per page as they are first written;
+// freed, the block stays in the heap (see the mallopt call) for reuse.
+void prefault_heap_for_stdin() {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+  struct stat info {};
+  if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < (8 << 20)) return;
+  const size_t bytes = static_cast<size_t>(info.st_size) * 2 + (16 << 20);
+  if (bytes > (1UL << 30)) return;
+  char* block = static_cast<char*>(std::malloc(bytes));
+  if (!block) return;
+  const uintptr_t page = 4096;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  std::free(block);
+#endif
+}
+
 HostEnvironment make_environment(const InvokeOptions& options, const char* argv0) {
   HostEnvironment env;
   env.app_data_dir = options.app_data ? std::filesystem::path(*options.app_data) : default_app_data_dir();
@@ -105,6 +131,7 @@ int run_invoke(int argc, char** argv) {
     return 0;
   }
   const std::string given = options->args_text.value_or("{}");
+  if (given == "-") prefault_heap_for_stdin();
   return runner.run_one(*options->command, given == "-" ? ArgumentText::from_stdin() : ArgumentText(given));
 }
 
