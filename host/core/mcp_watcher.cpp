@@ -58,6 +58,9 @@ void run_mcp_watcher(DesktopState& state, EventEmitter emit, std::filesystem::pa
   if (stopped(*handle)) return;
   do {
     std::this_thread::sleep_for(kMcpWatchInterval);
+    // A watcher stopped during its sleep leaves at once rather than reading
+    // the file (and the state) one last time.
+    if (stopped(*handle)) return;
     if (watch_once(state, emit, workspace) == Tick::End) return;
   } while (!stopped(*handle));
 }
