@@ -1,7 +1,8 @@
 // A web build of fixture projects, served on 127.0.0.1 and played in headless
 // Chromium with WebGL through SwiftShader; the checks read the game canvas's
 // pixels at points the scenes put known colours on.
-import { readFile } from 'node:fs/promises';
+import { readFile, rm } from 'node:fs/promises';
+import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { createLight2D, createSpriteRenderer, createTextRenderer, vec } from '../src/engine/components/factories';
@@ -152,6 +153,23 @@ describe('web build rendering', () => {
       const fallbackWidth = fallback!.last - fallback!.first;
       expect(monoWidth).toBeGreaterThan(55);
       expect(fallbackWidth).toBeLessThan(monoWidth * 0.7);
+    });
+  });
+
+  describe('a web build whose files are missing', () => {
+    it('shows the address and status of the file that could not be loaded', async () => {
+      const build = await stageWebBuild(ambientProject(), webBuildOptions('Broken'));
+      await rm(path.join(build.dir, 'project.json'));
+      const server = await startStaticServer(build.dir);
+      cleanups.push(() => server.close(), build.remove);
+      const page = await browser.newPage();
+      await page.goto(server.url);
+      await page.waitForFunction(() => document.getElementById('game-status')?.dataset.level === 'error');
+      const status = await page.evaluate(() => {
+        const element = document.getElementById('game-status')!;
+        return { text: element.textContent, hidden: element.hidden };
+      });
+      expect(status).toEqual({ text: './project.json could not be loaded (404)', hidden: false });
     });
   });
 

@@ -1,22 +1,14 @@
 // Starts a game without the editor: a portable game inside the shell, or a web
 // build's page that carries the game's files beside it.
-import type { BuildOptions, ProjectData, Vector2 } from '../shared/types';
+import type { BuildOptions, ProjectData } from '../shared/types';
 import { rendererResolutionForTarget } from '../renderer/resolution';
 import { buildGameElements, failureMessage, findGameElements, hideStatus, showStatus } from './gameElements';
 import { installGamePageStyle } from './gamePageStyle';
 import { startGameSession } from './gameSession';
+import { standaloneLogicalSize } from './standaloneLogicalSize';
 
 const LOG_PREFIX = '[Velto] ';
 export const STANDALONE_LOADING_TEXT = 'Loading game…';
-
-function dimension(value: unknown, fallback: number): number {
-  return typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : fallback;
-}
-
-/** The build options' width and height, 1280 by 720 where they give none. */
-export function standaloneLogicalSize(options: Partial<BuildOptions>): Vector2 {
-  return { x: dimension(options.width, 1280), y: dimension(options.height, 720) };
-}
 
 export async function bootStandaloneGame(root: HTMLElement, project: ProjectData, options: BuildOptions): Promise<void> {
   const doc = root.ownerDocument;
