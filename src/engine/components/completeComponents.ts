@@ -95,7 +95,7 @@ function completeKnown(type: ComponentType, stored: PlainRecord): EngineComponen
     case 'UIPanel':
       return overlay(createUIPanel(), stored);
     case 'DialogueBox':
-      return overlay(createDialogueBox(), stored);
+      return completeDialogueBox(stored);
     case 'UIButton': {
       const defaults = createUIButton();
       const button = overlay(defaults, stored);
@@ -117,6 +117,18 @@ function completeKnown(type: ComponentType, stored: PlainRecord): EngineComponen
       return unreachable;
     }
   }
+}
+
+// The factory's start line is its own placeholder line, which stored lines replace: a box stored
+// with lines but without a start would otherwise point at a line that does not exist, so it starts
+// at its first stored line instead (none when it has no lines).
+function completeDialogueBox(stored: PlainRecord): EngineComponent {
+  const box = overlay(createDialogueBox(), stored);
+  if (stored.startLineId === undefined && Array.isArray(stored.lines)) {
+    const first: unknown = stored.lines[0];
+    box.startLineId = isRecord(first) && typeof first.id === 'string' ? first.id : null;
+  }
+  return box;
 }
 
 function completeAutotile(stored: unknown): TilemapAutotile {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { EngineComponent, TilemapComponent, UIButtonComponent, Vector2 } from '../../shared/types';
+import type { DialogueBoxComponent, EngineComponent, TilemapComponent, UIButtonComponent, Vector2 } from '../../shared/types';
 import { COMPONENT_TYPES } from '../../shared/types';
 import {
   completeComponent,
@@ -165,6 +165,25 @@ describe('completing stored components', () => {
     expect(tilemap.activeLayerId).toBe('tile_layer_a');
     const kept = completeComponent({ type: 'Tilemap', columns: 1, rows: 1, layers, activeLayerId: 'tile_layer_b' }) as TilemapComponent;
     expect(kept.activeLayerId).toBe('tile_layer_b');
+  });
+
+  it.each<[string, Record<string, unknown>, string | null]>([
+    ['lines and no start line starts at its first line', { lines: [{ id: 'dialogue_line_a' }, { id: 'dialogue_line_b' }] }, 'dialogue_line_a'],
+    ['no lines and no start line has no start', { lines: [] }, null],
+    ['a stored start line is kept', { lines: [{ id: 'dialogue_line_a' }, { id: 'dialogue_line_b' }], startLineId: 'dialogue_line_b' }, 'dialogue_line_b'],
+    ['a stored null start line is kept', { lines: [{ id: 'dialogue_line_a' }], startLineId: null }, null],
+  ])('a dialogue box stored with %s', (_label, stored, startLineId) => {
+    const box = completeComponent({ type: 'DialogueBox', enabled: true, ...stored }) as DialogueBoxComponent;
+    expect(box.startLineId).toBe(startLineId);
+    expect(box.lines).toEqual(stored.lines);
+  });
+
+  it('a dialogue box stored without lines gets the default line as its start', () => {
+    const box = completeComponent({ type: 'DialogueBox', enabled: true, typewriterSpeed: 0 }) as DialogueBoxComponent;
+    expect(box.lines).toHaveLength(1);
+    expect(box.lines[0]).toMatchObject({ text: 'Hello!', speaker: '', choices: [], nextLineId: null });
+    expect(box.startLineId).toBe(box.lines[0].id);
+    expect(box.typewriterSpeed).toBe(0);
   });
 
   it.each([
