@@ -2,15 +2,14 @@
 // guarded stdout for every result and event line.
 #pragma once
 
-#include <memory>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "core/commands.h"
 
@@ -85,6 +84,5 @@ class InvokeRunner {
   std::FILE* err_;
   bool print_events_ = false;
 };
-
 
 }  // namespace velto::cli

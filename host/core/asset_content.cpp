@@ -12,7 +12,9 @@ bool is_file_backed_asset_type(std::string_view type) {
          type == "tilemap" || type == "spritesheet";
 }
 
-bool is_text_asset_type(std::string_view type) { return type == "json" || type == "script" || type == "tilemap"; }
+bool is_text_asset_type(std::string_view type) {
+  return type == "json" || type == "script" || type == "tilemap";
+}
 
 std::string asset_type(const nlohmann::json& asset) {
   if (!asset.is_object()) return {};
@@ -47,7 +49,9 @@ int hex_value(char c) {
   return -1;
 }
 
-bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool is_continuation_byte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -92,8 +96,8 @@ Result<std::optional<std::string>> asset_source_bytes(const nlohmann::json& asse
   const std::string_view header = url.substr(0, comma);
   const std::string_view payload = url.substr(comma + 1);
   constexpr std::string_view kBase64Marker = ";base64";
-  const bool base64 = header.size() >= kBase64Marker.size() &&
-                      header.substr(header.size() - kBase64Marker.size()) == kBase64Marker;
+  const bool base64 =
+      header.size() >= kBase64Marker.size() && header.substr(header.size() - kBase64Marker.size()) == kBase64Marker;
   auto decoded = base64 ? decode_base64(payload) : percent_decode(payload);
   if (!decoded) return fail(decoded.error());
   return std::optional<std::string>(std::move(decoded).value());

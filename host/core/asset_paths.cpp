@@ -10,8 +10,7 @@ namespace {
 constexpr size_t kMaxNamePart = 120;
 
 bool allowed_name_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
 }
 
 std::string text_member(const nlohmann::json& asset, const char* key, const char* fallback) {
@@ -22,7 +21,9 @@ std::string text_member(const nlohmann::json& asset, const char* key, const char
   return fallback;
 }
 
-Error invalid_path(std::string_view relative) { return fail(kInvalidAssetPathPrefix + std::string(relative)); }
+Error invalid_path(std::string_view relative) {
+  return fail(kInvalidAssetPathPrefix + std::string(relative));
+}
 
 // True when `inner` is `base` or lies below it (both canonical).
 bool lies_inside(const std::filesystem::path& inner, const std::filesystem::path& base) {

@@ -100,7 +100,8 @@ Result<std::string> decode_base64(std::string_view text) {
   const size_t full_groups = text.size() / 4 - (padding ? 1 : 0);
   for (size_t g = 0; g < full_groups; ++g) {
     const uint8_t* in = src + g * 4;
-    const uint32_t group = kShifted.at[0][in[0]] | kShifted.at[1][in[1]] | kShifted.at[2][in[2]] | kShifted.at[3][in[3]];
+    const uint32_t group =
+        kShifted.at[0][in[0]] | kShifted.at[1][in[1]] | kShifted.at[2][in[2]] | kShifted.at[3][in[3]];
     if (group >= 0x01000000u) {
       for (size_t i = g * 4; i < g * 4 + 4; ++i) {
         if (kDecode[src[i]] == kInvalid) return fail(invalid_symbol(text, i));

@@ -345,10 +345,14 @@ class Reader {
     for (int i = 0; i < 4; ++i) {
       const char c = text_[at_ + i];
       code <<= 4;
-      if (c >= '0' && c <= '9') code |= static_cast<unsigned>(c - '0');
-      else if (c >= 'a' && c <= 'f') code |= static_cast<unsigned>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') code |= static_cast<unsigned>(c - 'A' + 10);
-      else failure("invalid \\u escape");
+      if (c >= '0' && c <= '9')
+        code |= static_cast<unsigned>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        code |= static_cast<unsigned>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        code |= static_cast<unsigned>(c - 'A' + 10);
+      else
+        failure("invalid \\u escape");
     }
     at_ += 4;
     return code;
@@ -529,7 +533,9 @@ std::string to_file_text(const nlohmann::json& value) {
   return text;
 }
 
-std::string to_compact_text(const nlohmann::json& value) { return write_text(value, -1); }
+std::string to_compact_text(const nlohmann::json& value) {
+  return write_text(value, -1);
+}
 
 void write_compact_text(std::FILE* out, const nlohmann::json& value) {
   std::string buffer;

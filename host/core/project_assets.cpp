@@ -92,7 +92,8 @@ Status store_one(const std::filesystem::path& project_file, json& asset) {
     const int64_t stored = stored_modified_millis(asset);
     auto current = file_modified_millis(*target);
     if (!current) return fail(current.error());
-    if (flagged || (stored != 0 && stored / 1000 != *current / 1000)) return fail(asset_changed_on_disk_message(relative));
+    if (flagged || (stored != 0 && stored / 1000 != *current / 1000))
+      return fail(asset_changed_on_disk_message(relative));
     write = true;
   } else if (!flagged) {
     write = true;

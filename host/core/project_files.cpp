@@ -29,10 +29,10 @@ Status validate_project(const nlohmann::json& project) {
   if (!project.is_object()) return fail(kInvalidProjectMessage);
   auto version = project.find("schemaVersion");
   // Only the integer 1 counts: 1.0 reads as a float and is refused.
-  const bool version_one = version != project.end() &&
-                           ((version->is_number_unsigned() && version->get<uint64_t>() == 1) ||
-                            (version->is_number_integer() && !version->is_number_unsigned() &&
-                             version->get<int64_t>() == 1));
+  const bool version_one =
+      version != project.end() &&
+      ((version->is_number_unsigned() && version->get<uint64_t>() == 1) ||
+       (version->is_number_integer() && !version->is_number_unsigned() && version->get<int64_t>() == 1));
   auto scenes = project.find("scenes");
   if (!version_one || scenes == project.end() || !scenes->is_array()) return fail(kInvalidProjectMessage);
   return ok_status();
@@ -55,7 +55,9 @@ Result<nlohmann::json> read_project(const std::filesystem::path& path) {
   return document;
 }
 
-std::string path_text(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+std::string path_text(const std::filesystem::path& path) {
+  return lossy_utf8(path.native());
+}
 
 OpenedProject opened_project(const std::filesystem::path& path, nlohmann::json document) {
   return OpenedProject{path_text(path), std::move(document)};

@@ -38,8 +38,8 @@ bool valid_recent_entry(const json& entry) {
   auto path = entry.find("path");
   auto name = entry.find("name");
   auto time = entry.find("lastOpenedAt");
-  return path != entry.end() && path->is_string() && name != entry.end() && name->is_string() &&
-         time != entry.end() && time->is_number();
+  return path != entry.end() && path->is_string() && name != entry.end() && name->is_string() && time != entry.end() &&
+         time->is_number();
 }
 
 std::vector<json> read_recent_projects(const std::filesystem::path& app_data_dir) {

@@ -15,15 +15,15 @@ size_t utf8_sequence_length(std::string_view text, size_t at) {
   if (lead >= 0xE0 && lead <= 0xEF) {
     if (left < 3 || !continuation(at + 1) || !continuation(at + 2)) return 0;
     const uint8_t second = byte(at + 1);
-    if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
-    if (lead == 0xED && second > 0x9F) return 0;   // surrogate
+    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
+    if (lead == 0xED && second > 0x9F) return 0;  // surrogate
     return 3;
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
     if (left < 4 || !continuation(at + 1) || !continuation(at + 2) || !continuation(at + 3)) return 0;
     const uint8_t second = byte(at + 1);
-    if (lead == 0xF0 && second < 0x90) return 0;   // overlong
-    if (lead == 0xF4 && second > 0x8F) return 0;   // above U+10FFFF
+    if (lead == 0xF0 && second < 0x90) return 0;  // overlong
+    if (lead == 0xF4 && second > 0x8F) return 0;  // above U+10FFFF
     return 4;
   }
   return 0;

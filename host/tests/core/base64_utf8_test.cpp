@@ -11,8 +11,14 @@ namespace {
 
 TEST(Base64, EncodesAndDecodesEveryTailLength) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {std::string("\x00\xff\xfe", 3), "AP/+"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\x00\xff\xfe", 3), "AP/+"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(encode_base64(plain), encoded);
@@ -37,10 +43,10 @@ TEST(Utf8, FindsTheFirstIllFormedByte) {
       {"\xC3\xA9t\xC3\xA9", std::nullopt},
       {"\xF0\x9F\x98\x80", std::nullopt},
       {"ab\xff", 2},
-      {"\xC0\xAF", 0},                  // overlong "/"
-      {"abcdefgh\xED\xA0\x80", 8},      // surrogate
-      {"\xF4\x90\x80\x80", 0},          // above U+10FFFF
-      {"\xE2\x82", 0},                  // cut short
+      {"\xC0\xAF", 0},              // overlong "/"
+      {"abcdefgh\xED\xA0\x80", 8},  // surrogate
+      {"\xF4\x90\x80\x80", 0},      // above U+10FFFF
+      {"\xE2\x82", 0},              // cut short
   };
   for (const auto& [text, where] : cases) EXPECT_EQ(first_invalid_utf8(text), where) << text;
   EXPECT_EQ(lossy_utf8("a\xffz"), "a\xEF\xBF\xBDz");

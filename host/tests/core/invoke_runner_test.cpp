@@ -122,7 +122,8 @@ TEST(InvokeRunner, EventsFromOtherThreadsPrintDuringABatch) {
   TempDir dir;
   std::vector<std::thread> background;
   const auto add = [&background](CommandRegistry& registry) {
-    registry.add(CommandSpec{"start_ticker", {{"count", ArgKind::Number}},
+    registry.add(CommandSpec{"start_ticker",
+                             {{"count", ArgKind::Number}},
                              [&background](const json& args, CommandContext& ctx) -> Result<json> {
                                const int count = args.at("count").get<int>();
                                background.emplace_back([emit = ctx.emit, count] {
@@ -137,8 +138,9 @@ TEST(InvokeRunner, EventsFromOtherThreadsPrintDuringABatch) {
   Capture out, err;
   {
     InvokeRunner runner(environment(dir), out.file(), err.file(), add);
-    runner.run_batch("{\"command\": \"start_ticker\", \"args\": {\"count\": 3}}\n{\"sleep\": 300}\n"
-                     "{\"command\": \"desktop_platform\"}\n");
+    runner.run_batch(
+        "{\"command\": \"start_ticker\", \"args\": {\"count\": 3}}\n{\"sleep\": 300}\n"
+        "{\"command\": \"desktop_platform\"}\n");
     for (auto& thread : background) thread.join();
   }
   const auto lines = out.lines();

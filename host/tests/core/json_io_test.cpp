@@ -73,7 +73,8 @@ TEST(JsonParse, ErrorsNameLineAndColumn) {
 }
 
 TEST(JsonParse, StringEscapesAndSurrogatePairsRoundTrip) {
-  auto parsed = parse_json_text(R"(["\u00e9\ud83d\ude00\/\b\f\n\r\t\"\\", "plain ascii that is long enough to use word steps"])");
+  auto parsed =
+      parse_json_text(R"(["\u00e9\ud83d\ude00\/\b\f\n\r\t\"\\", "plain ascii that is long enough to use word steps"])");
   ASSERT_TRUE(parsed.ok()) << parsed.error();
   EXPECT_EQ((*parsed)[0].get<std::string>(), "\xC3\xA9\xF0\x9F\x98\x80/\b\f\n\r\t\"\\");
   auto again = parse_json_text(to_compact_text(*parsed));
@@ -95,7 +96,9 @@ TEST(JsonParse, RepeatedMemberKeepsTheLastValueAndDeepNestingIsRefused) {
 
 TEST(JsonWrite, InvalidUtf8InStringsIsReplacedNotEmittedRaw) {
   const json value = std::string("a\xff") + "b";
-  EXPECT_EQ(to_compact_text(value), "\"a\xEF\xBF\xBD" "b\"");
+  EXPECT_EQ(to_compact_text(value),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
 }
 
 }  // namespace

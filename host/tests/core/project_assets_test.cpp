@@ -23,13 +23,20 @@ using testing::write_text;
 const std::string kPngBytes = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 
 json image_asset(const std::string& id, const std::string& name) {
-  return {{"id", id}, {"name", name}, {"type", "image"}, {"mimeType", "image/png"},
+  return {{"id", id},
+          {"name", name},
+          {"type", "image"},
+          {"mimeType", "image/png"},
           {"src", "data:image/png;base64," + encode_base64(kPngBytes)}};
 }
 
 json script_asset(const std::string& id, const std::string& source) {
-  return {{"id", id},       {"name", id + ".ts"}, {"type", "script"}, {"sourceText", source},
-          {"src", "data:text/plain,stale"}, {"compiledSource", "compiled"}};
+  return {{"id", id},
+          {"name", id + ".ts"},
+          {"type", "script"},
+          {"sourceText", source},
+          {"src", "data:text/plain,stale"},
+          {"compiledSource", "compiled"}};
 }
 
 TEST(SafeAssetFileName, SanitisesIdentifierAndName) {
@@ -59,10 +66,12 @@ TEST(ResolveAssetSource, KeepsPathsInsideTheProjectFolder) {
   std::filesystem::create_symlink(dir / "nowhere.png", dir / "game/assets/dangling.png");
 
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"assets/in.png", true},       {"assets/new/deeper/file.png", true}, {"assets/link-in.png", true},
-      {"../outside.png", false},     {"/etc/passwd", false},               {"./assets/in.png", false},
-      {"assets/../../x", false},     {"assets/link-out.png", false},       {"up/outside.png", false},
-      {"up/new-file.png", false},    {"assets/dangling.png", false},       {"", false},
+      {"assets/in.png", true},        {"assets/new/deeper/file.png", true},
+      {"assets/link-in.png", true},   {"../outside.png", false},
+      {"/etc/passwd", false},         {"./assets/in.png", false},
+      {"assets/../../x", false},      {"assets/link-out.png", false},
+      {"up/outside.png", false},      {"up/new-file.png", false},
+      {"assets/dangling.png", false}, {"", false},
   };
   for (const auto& [relative, allowed] : cases) {
     auto resolved = resolve_asset_source(project, relative);
@@ -145,9 +154,9 @@ class SavedProject : public ::testing::Test {
 };
 
 TEST_F(SavedProject, NewAssetsAreWrittenUnderAssetsAndComeBackAsExternal) {
-  const json project = minimal_project(json::array({image_asset("asset_9f2", "My Hero (1).png"),
-                                                    script_asset("script_1", "export const x = 1;\n"),
-                                                    json{{"id", "frame"}, {"type", "sprite-frame"}}}));
+  const json project = minimal_project(
+      json::array({image_asset("asset_9f2", "My Hero (1).png"), script_asset("script_1", "export const x = 1;\n"),
+                   json{{"id", "frame"}, {"type", "sprite-frame"}}}));
   const json stored = save(project);
   const json& image = stored["assets"][0];
   EXPECT_EQ(image["sourcePath"], "assets/asset_9f2-My-Hero-1-.png");
@@ -158,7 +167,8 @@ TEST_F(SavedProject, NewAssetsAreWrittenUnderAssetsAndComeBackAsExternal) {
   EXPECT_EQ(read_text(dir / "game/assets/asset_9f2-My-Hero-1-.png"), kPngBytes);
   // The script's file comes from sourceText, not from its stale src.
   EXPECT_EQ(read_text(dir / "game/assets/script_1-script_1.ts"), "export const x = 1;\n");
-  EXPECT_EQ(stored["assets"][1]["src"], "data:application/octet-stream;base64," + encode_base64("export const x = 1;\n"));
+  EXPECT_EQ(stored["assets"][1]["src"],
+            "data:application/octet-stream;base64," + encode_base64("export const x = 1;\n"));
   EXPECT_EQ(stored["assets"][2], project["assets"][2]);
 
   auto file = parse_json_text(read_text(path));
@@ -245,8 +255,12 @@ TEST_F(SavedProject, ATextAssetFileThatIsNotUtf8FailsTheOpen) {
 
 TEST(FileForm, EmptiesSrcAndDropsEditorOnlyFields) {
   json document = minimal_project(json::array({
-      json{{"type", "script"}, {"sourcePath", "assets/a.ts"}, {"src", "data:,x"}, {"sourceText", "x"},
-           {"sourceChanged", true}, {"missing", false}},
+      json{{"type", "script"},
+           {"sourcePath", "assets/a.ts"},
+           {"src", "data:,x"},
+           {"sourceText", "x"},
+           {"sourceChanged", true},
+           {"missing", false}},
       json{{"type", "image"}, {"src", "data:,inline"}, {"sourceChanged", false}},
       json{{"type", "image"}, {"sourcePath", "assets/b.png"}},
   }));

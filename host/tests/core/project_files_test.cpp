@@ -29,10 +29,9 @@ EventEmitter recorder(std::vector<RecordedEvent>& events) {
 
 TEST(SupportedProjectPath, NeedsAnAbsolutePathWithAProjectExtension) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"/p/game.velto", true},      {"/p/game.velto.json", true}, {"/p/old.json", true},
-      {"/p/.json", true},           {"game.velto", false},        {"/p/game.VELTO", false},
-      {"/p/game.txt", false},       {"/p/game.velto/", false},    {"/p/\xff.velto", false},
-      {"/p/game.velto.bak", false},
+      {"/p/game.velto", true},  {"/p/game.velto.json", true}, {"/p/old.json", true},  {"/p/.json", true},
+      {"game.velto", false},    {"/p/game.VELTO", false},     {"/p/game.txt", false}, {"/p/game.velto/", false},
+      {"/p/\xff.velto", false}, {"/p/game.velto.bak", false},
   };
   for (const auto& [path, supported] : cases) EXPECT_EQ(supported_project_path(path), supported) << path;
 }

@@ -58,7 +58,8 @@ TEST_F(RecentList, TwoSpellingsOfOneFileGiveOneEntry) {
   std::filesystem::create_directory_symlink(dir / "projects", dir / "alias");
   ASSERT_TRUE(remember_recent_project(app_data, path, minimal_project(), nullptr).ok());
   ASSERT_TRUE(remember_recent_project(app_data, dir / "alias/game.velto", minimal_project(), nullptr).ok());
-  ASSERT_TRUE(remember_recent_project(app_data, dir / "projects/../projects/game.velto", minimal_project(), nullptr).ok());
+  ASSERT_TRUE(
+      remember_recent_project(app_data, dir / "projects/../projects/game.velto", minimal_project(), nullptr).ok());
   EXPECT_EQ(paths(), std::vector<std::string>{path.string()});
 }
 
@@ -94,13 +95,14 @@ TEST_F(RecentList, ReadingDropsInvalidEntriesAndFillsProjectIdsFromFiles) {
   json with_id = minimal_project();
   with_id["id"] = "from_file";
   const auto a = project("a.velto", with_id);
-  write_text(app_data / kRecentProjectsFileName, to_file_text(json::array({
-      json{{"path", a.string()}, {"name", "A"}, {"lastOpenedAt", 3}},
-      json{{"path", "/nowhere.velto"}, {"name", "no time"}},
-      json{{"path", 5}, {"name", "bad path"}, {"lastOpenedAt", 2}},
-      "not an object",
-      json{{"path", "/gone.velto"}, {"name", "Gone"}, {"lastOpenedAt", 1.5}},
-  })));
+  write_text(app_data / kRecentProjectsFileName,
+             to_file_text(json::array({
+                 json{{"path", a.string()}, {"name", "A"}, {"lastOpenedAt", 3}},
+                 json{{"path", "/nowhere.velto"}, {"name", "no time"}},
+                 json{{"path", 5}, {"name", "bad path"}, {"lastOpenedAt", 2}},
+                 "not an object",
+                 json{{"path", "/gone.velto"}, {"name", "Gone"}, {"lastOpenedAt", 1.5}},
+             })));
   const json list = get_recent_projects(app_data);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].at("projectId"), "from_file");
