@@ -1,5 +1,6 @@
 // Four-neighbour auto-tiling: a painted cell's tile is chosen by which of its
 // north, east, south and west neighbours are painted.
+import { createAutotileRules } from '../components/tilemap';
 
 export interface AutotileRules {
   enabled: boolean;
@@ -8,16 +9,13 @@ export interface AutotileRules {
   ruleTiles: number[];
 }
 
+// The rule factory lives with the Tilemap component's other factories.
+export { createAutotileRules };
+
 export const AUTOTILE_NORTH = 1;
 export const AUTOTILE_EAST = 2;
 export const AUTOTILE_SOUTH = 4;
 export const AUTOTILE_WEST = 8;
-
-/** Sixteen consecutive tiles from the base: mask m maps to base + m. */
-export function createAutotileRules(baseTile = 0, enabled = false): AutotileRules {
-  const base = Math.max(0, Math.floor(Number.isFinite(baseTile) ? baseTile : 0));
-  return { enabled, baseTile: base, ruleTiles: Array.from({ length: 16 }, (_, mask) => base + mask) };
-}
 
 function isPainted(tiles: readonly number[], columns: number, rows: number, column: number, row: number): boolean {
   if (column < 0 || row < 0 || column >= columns || row >= rows) return false;

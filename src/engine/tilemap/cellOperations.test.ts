@@ -4,13 +4,14 @@ import {
   addTilemapLayer,
   fillTilemapRect,
   paintTilemapAt,
-  resizeTilemap,
   updateTilemapLayer,
   worldPointToTileCell,
   type ActiveLayerTilemap,
   type TilemapWorldPlacement,
 } from './cellOperations';
 import { tilemapHasVisibleTileAt, tilemapSelectionBounds } from './visibleTiles';
+import { resizeTilemap } from './index';
+import type { TilemapComponent } from '../../shared/types';
 
 const identity: TilemapWorldPlacement = { position: { x: 0, y: 0 }, rotation: 0, scale: { x: 1, y: 1 } };
 
@@ -115,7 +116,7 @@ describe('resizeTilemap', () => {
   it('shrinking keeps the left part and growing back leaves the rest empty', () => {
     const map = emptyMap(4, 2);
     map.layers[0].tiles = [0, 1, 2, 3, 4, 5, 6, 7];
-    const shrunk = resizeTilemap(map, 2, 2);
+    const shrunk = resizeTilemap(map as unknown as TilemapComponent, 2, 2);
     expect(shrunk.layers[0].tiles).toEqual([0, 1, 4, 5]);
     const grown = resizeTilemap(shrunk, 4, 3);
     expect(grown.layers[0].tiles).toEqual([0, 1, -1, -1, 4, 5, -1, -1, -1, -1, -1, -1]);
@@ -126,7 +127,7 @@ describe('resizeTilemap', () => {
     { columns: 0, rows: -3, expected: [1, 1] },
     { columns: 2.6, rows: 1.2, expected: [3, 1] },
   ])('rounds $columns × $rows to at least 1 × 1', ({ columns, rows, expected }) => {
-    const resized = resizeTilemap(emptyMap(2, 2), columns, rows);
+    const resized = resizeTilemap(emptyMap(2, 2) as unknown as TilemapComponent, columns, rows);
     expect([resized.columns, resized.rows]).toEqual(expected);
     expect(resized.layers[0].tiles).toHaveLength(expected[0] * expected[1]);
   });

@@ -1,6 +1,7 @@
 // Tile edits the editor store performs on a Tilemap. Every operation returns a
 // new tilemap record (the document is never edited in place) and re-evaluates
 // auto-tiling on the layer it touched, so stored tiles are always resolved.
+import { createId } from '../../shared/utils/ids';
 import { applyAutotile, createAutotileRules, type AutotileRules } from './autotile';
 import { gridCount, tileAt, type TileGridVector, type TileLayerShape, type TilemapShape } from './tilemapShape';
 
@@ -136,12 +137,8 @@ function unclampedCell(tilemap: TilemapShape, placement: TilemapWorldPlacement, 
   return Number.isFinite(column) && Number.isFinite(row) ? { column, row } : null;
 }
 
-function newTileLayerId(): string {
-  return `tile_layer_${globalThis.crypto.randomUUID().toLowerCase()}`;
-}
-
 /** Appends an enabled, non-collision, fully empty layer named "Layer <n>" and makes it active. */
-export function addTilemapLayer<T extends ActiveLayerTilemap>(tilemap: T, id: string = newTileLayerId()): T {
+export function addTilemapLayer<T extends ActiveLayerTilemap>(tilemap: T, id: string = createId('tile_layer')): T {
   const cells = gridCount(tilemap.columns) * gridCount(tilemap.rows);
   const layer: TileLayerShape = {
     id,
@@ -172,22 +169,4 @@ export function updateTilemapLayer<T extends TilemapShape>(
 
 export function setActiveTilemapLayer<T extends ActiveLayerTilemap>(tilemap: T, layerId: string): T {
   return { ...tilemap, activeLayerId: layerId };
-}
-
-/** New grid size (rounded, at least 1); cells inside both sizes keep their (row, column), the rest is empty. */
-export function resizeTilemap<T extends TilemapShape>(tilemap: T, columns: number, rows: number): T {
-  const oldColumns = gridCount(tilemap.columns);
-  const oldRows = gridCount(tilemap.rows);
-  const newColumns = Math.max(1, Math.round(Number.isFinite(columns) ? columns : 1));
-  const newRows = Math.max(1, Math.round(Number.isFinite(rows) ? rows : 1));
-  const layers = tilemap.layers.map((layer) => {
-    const tiles = new Array<number>(newColumns * newRows).fill(-1);
-    for (let row = 0; row < Math.min(oldRows, newRows); row += 1) {
-      for (let column = 0; column < Math.min(oldColumns, newColumns); column += 1) {
-        tiles[row * newColumns + column] = tileAt(layer, oldColumns, column, row);
-      }
-    }
-    return { ...layer, tiles };
-  });
-  return { ...tilemap, columns: newColumns, rows: newRows, layers };
 }
