@@ -257,6 +257,7 @@ describe('menus and dialogs', () => {
     const main = await waitFor('the main window', async () =>
       (await nativeWindows(display!)).find((window) => window.title === 'Velto'),
     );
+    expect([main.width, main.height]).toEqual([1440, 900]);
 
     await pressKeys(display!, main.id, 'ctrl+shift+b');
     await waitFor('the menu command', async () => (await page.evaluate<string[]>('window.__menu')).length > 0);
@@ -275,5 +276,20 @@ describe('menus and dialogs', () => {
 
     await pressKeys(display!, dialog.id, 'Escape');
     expect(await page.evaluate('window.__dialog')).toEqual({ ok: true, value: null });
+  });
+
+  it.each([
+    ['Escape', false],
+    ['Return', true],
+  ])('turns confirm() into a native question answered by %s', async (key, answer) => {
+    const page = await editorPage(await launch());
+    const main = (await nativeWindows(display!)).find((window) => window.title === 'Velto');
+    const asked = page.evaluate<boolean>('confirm("Discard the changes?")');
+    const question = await waitFor('the question dialog', async () =>
+      (await nativeWindows(display!)).find((window) => window.title === 'Velto' && window.id !== main?.id),
+    );
+
+    await pressKeys(display!, question.id, key);
+    expect(await asked).toBe(answer);
   });
 });

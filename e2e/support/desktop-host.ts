@@ -100,6 +100,9 @@ export function delay(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
+/** Thrown from a `waitFor` probe to stop waiting at once (the awaited thing can no longer happen). */
+export class GiveUp extends Error {}
+
 export async function waitFor<T>(
   what: string,
   probe: () => Promise<T | undefined | null | false>,
@@ -113,6 +116,7 @@ export async function waitFor<T>(
       const value = await probe();
       if (value) return value;
     } catch (error) {
+      if (error instanceof GiveUp) throw error;
       lastError = error;
     }
     await delay(intervalMs);
@@ -129,10 +133,12 @@ function stopProcess(child: ChildProcess, exited: Promise<unknown>, graceMs = 50
   return exited.then(() => clearTimeout(timer));
 }
 
+/** The exit code, the signal name, or "failed to start: ..." when the program could not be run. */
 function exitPromise(child: ChildProcess): Promise<number | string> {
   return new Promise((resolve) => {
     if (child.exitCode !== null) resolve(child.exitCode);
-    else child.once('exit', (code, signal) => resolve(code ?? signal ?? 'unknown'));
+    child.once('exit', (code, signal) => resolve(code ?? signal ?? 'unknown'));
+    child.once('error', (error) => resolve(`failed to start: ${error.message}`));
   });
 }
 
@@ -241,6 +247,8 @@ export async function startDesktopHost(options: DesktopHostOptions): Promise<Des
   child.stdout?.on('data', (chunk) => (output += chunk.toString()));
   child.stderr?.on('data', (chunk) => (output += chunk.toString()));
   const exited = exitPromise(child);
+  let ended: number | string | undefined;
+  void exited.then((outcome) => (ended = outcome));
   const sessions: PageSession[] = [];
 
   const pages = async () => (await jsonList(debugPort)).filter((target) => target.type === 'page');
@@ -270,7 +278,7 @@ export async function startDesktopHost(options: DesktopHostOptions): Promise<Des
       await waitFor(
         'the DevTools endpoint of velto',
         async () => {
-          if (child.exitCode !== null) throw new Error(`velto exited with ${child.exitCode}: ${output}`);
+          if (ended !== undefined) throw new GiveUp(`velto ended (${ended}) before its DevTools endpoint answered: ${output}`);
           return (await jsonList(debugPort)).length >= 0;
         },
         20000,
