@@ -1,5 +1,6 @@
 import type { EngineComponent, EntityData, PrefabData, SceneData } from '../../shared/types';
-import { findSceneEntity, isCollider2DComponent } from '../../shared/utils/transforms';
+import { isCollider2DComponent, isCollider2DType } from '../../engine/components/colliders';
+import { findSceneEntity } from '../../shared/utils/transforms';
 import { EventBus, ownedEvents, type OwnedEvents } from '../events/Events';
 import { Vector2, type Vector2Like } from '../math/Vector2';
 import {
@@ -25,7 +26,7 @@ export type InstantiateTemplate = PrefabData | EntityData;
 
 // Types that may appear more than once on an entity; each carries its own id.
 function isRepeatable(type: string): boolean {
-  return type === 'Script' || isCollider2DComponent({ type } as EngineComponent);
+  return type === 'Script' || isCollider2DType(type);
 }
 
 function componentIdOf(component: EngineComponent): string | undefined {

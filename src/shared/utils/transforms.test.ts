@@ -3,7 +3,6 @@ import type { EntityData, SceneData, TransformComponent } from '../types';
 import {
   findSceneEntity,
   getTransform,
-  isCollider2DComponent,
   resolveWorldTransform,
   resolveWorldTransforms,
   worldDragToLocalPosition,
@@ -92,18 +91,6 @@ describe('world to local', () => {
     expect(worldToLocalPosition(scene.entities[1], scene, { x: 15, y: 8 })).toEqual({ x: 5, y: 4 });
     expect(worldToLocalPosition(scene.entities[0], scene, { x: 15, y: 8 })).toEqual({ x: 15, y: 8 });
     expect(worldDragToLocalPosition(scene.entities[1], scene, { x: 10, y: 4 }, { x: 5, y: 4 })).toEqual({ x: 5, y: 4 });
-  });
-});
-
-describe('isCollider2DComponent', () => {
-  it.each([
-    ['BoxCollider2D', true],
-    ['TilemapCollider2D', true],
-    ['CompositeCollider2D', true],
-    ['Rigidbody2D', false],
-    ['Transform', false],
-  ])('%s is a collider: %s', (type, expected) => {
-    expect(isCollider2DComponent({ type } as never)).toBe(expected);
   });
 });
 

@@ -10,20 +10,6 @@ export interface WorldTransform {
   enabled: boolean;
 }
 
-const COLLIDER_TYPES: ReadonlySet<string> = new Set([
-  'BoxCollider2D',
-  'CircleCollider2D',
-  'CapsuleCollider2D',
-  'PolygonCollider2D',
-  'EdgeCollider2D',
-  'CompositeCollider2D',
-  'TilemapCollider2D',
-]);
-
-export function isCollider2DComponent(component: EngineComponent): boolean {
-  return COLLIDER_TYPES.has(component.type);
-}
-
 export function getTransform(entity: EntityData): TransformComponent | undefined {
   for (const component of entity.components) {
     if (component.type === 'Transform') return component as TransformComponent;
