@@ -221,6 +221,34 @@ describe('the bridge', () => {
     expect(missing).toBe('TypeError');
   });
 
+  it('delivers workspace changes from the MCP watcher thread to every window', async () => {
+    const host = await launch();
+    const page = await editorPage(host);
+    await page.invoke('open_game_preview', { project: projectDocument('proj_mcp', 'Live') });
+    const preview = await host.connect(await host.waitForPage((target) => target.url === PREVIEW_URL));
+    await page.recordEvents('velto:mcp-project-changed');
+    await preview.recordEvents('velto:mcp-project-changed');
+    const live = await page.invoke<{ active: boolean; projectPath: string }>('set_mcp_live', {
+      enabled: true,
+      project: projectDocument('proj_mcp', 'Live'),
+    });
+    expect(live.ok && live.value.active).toBe(true);
+    const workspace = (live.value as { projectPath: string }).projectPath;
+
+    await writeFile(workspace, `${JSON.stringify(projectDocument('proj_mcp', 'Edited by the assistant'), null, 2)}\n`);
+    for (const session of [page, preview]) {
+      const events = await waitFor('the MCP change event', async () => {
+        const list = await session.events<{ path: string; project: { name: string } }>('velto:mcp-project-changed');
+        return list.length > 0 ? list : undefined;
+      });
+      expect(events.map((event) => [event.path, event.project.name])).toEqual([[workspace, 'Edited by the assistant']]);
+    }
+
+    // Ending the process stops the watcher first and exits normally.
+    await host.stop();
+    expect(await host.exited).toBe(0);
+  });
+
   it('refuses navigation away from app://localhost', async () => {
     const page = await editorPage(await launch());
     for (const target of ['file:///etc/hostname', 'data:text/html,<p>elsewhere</p>', 'http://127.0.0.1:9/']) {

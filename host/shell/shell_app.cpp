@@ -1,11 +1,14 @@
 #include "shell/shell_app.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 
+#include "core/mcp_watcher.h"
 #include "core/portable_game.h"
 #include "core/portable_window.h"
 #include "core/project_files.h"
@@ -76,6 +79,11 @@ void Shell::shutdown() {
   (void)state_->with([](DesktopStateInner& inner) {
     if (inner.mcp_watcher) inner.mcp_watcher->stop.store(true, std::memory_order_release);
   });
+  // The watcher thread reads the state between its sleeps; let it leave
+  // before the state goes away (it wakes every 150 ms).
+  for (int waited = 0; running_mcp_watchers() > 0 && waited < 100; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 ShellWindow* Shell::create_window(const std::string& label) {
