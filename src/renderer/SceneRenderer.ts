@@ -89,6 +89,13 @@ interface SpriteDisplay {
   scaleY: number;
   anchorX: number;
   anchorY: number;
+  alpha: number;
+  zIndex: number;
+  roundPixels: boolean;
+  hitFlash: unknown;
+  /** The texture's untrimmed size, read once per texture. */
+  origWidth: number;
+  origHeight: number;
   assetId: string | null;
   sortingLayer: number;
   tint: string;
@@ -471,7 +478,7 @@ export class SceneRenderer {
   private addSprite(entityId: string, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
     const texture = this.textures.forAssetId(component.assetId, assets) ?? Texture.WHITE;
     const sprite = new Sprite({ texture, label: entityId });
-    const display: SpriteDisplay = { sprite, object: null, x: NaN, y: NaN, rotation: NaN, scaleX: NaN, scaleY: NaN, anchorX: NaN, anchorY: NaN, assetId: component.assetId, sortingLayer: component.sortingLayer, tint: '', flash: null, flashAmount: 0 };
+    const display: SpriteDisplay = { sprite, object: null, x: NaN, y: NaN, rotation: NaN, scaleX: NaN, scaleY: NaN, anchorX: NaN, anchorY: NaN, alpha: NaN, zIndex: NaN, roundPixels: false, hitFlash: 0, origWidth: texture.orig.width, origHeight: texture.orig.height, assetId: component.assetId, sortingLayer: component.sortingLayer, tint: '', flash: null, flashAmount: 0 };
     this.applySprite(display, component, world, position, assets);
     this.worldLayer(component.sortingLayer).objects.addChild(sprite);
     this.sprites.set(entityId, display);
@@ -504,7 +511,10 @@ export class SceneRenderer {
     const { sprite } = display;
     const asset = this.assetById(assets, component.assetId);
     const nearest = asset ? assetFiltersNearest(asset, assets) : false;
-    sprite.roundPixels = nearest;
+    if (display.roundPixels !== nearest) {
+      sprite.roundPixels = nearest;
+      display.roundPixels = nearest;
+    }
     const pivot = asset?.type === 'sprite-frame' && asset.spriteFrame ? asset.spriteFrame.pivot : component.anchor;
     if (display.anchorX !== pivot.x || display.anchorY !== pivot.y) {
       sprite.anchor.set(pivot.x, pivot.y);
@@ -530,21 +540,29 @@ export class SceneRenderer {
     // A flip mirrors an axis, and a negative world scale mirrors it again.
     const mirrorX = (component.flipX ? -1 : 1) * (world.scale.x < 0 ? -1 : 1);
     const mirrorY = (component.flipY ? -1 : 1) * (world.scale.y < 0 ? -1 : 1);
-    const orig = sprite.texture.orig;
-    const scaleX = ((width * Math.abs(world.scale.x)) / Math.max(1e-9, orig.width)) * mirrorX;
-    const scaleY = ((height * Math.abs(world.scale.y)) / Math.max(1e-9, orig.height)) * mirrorY;
+    const scaleX = ((width * Math.abs(world.scale.x)) / Math.max(1e-9, display.origWidth)) * mirrorX;
+    const scaleY = ((height * Math.abs(world.scale.y)) / Math.max(1e-9, display.origHeight)) * mirrorY;
     if (display.scaleX !== scaleX || display.scaleY !== scaleY) {
       sprite.scale.set(scaleX, scaleY);
       display.scaleX = scaleX;
       display.scaleY = scaleY;
     }
-    sprite.alpha = component.alpha;
+    if (display.alpha !== component.alpha) {
+      sprite.alpha = component.alpha;
+      display.alpha = component.alpha;
+    }
     if (display.tint !== component.tint) {
       sprite.tint = component.tint;
       display.tint = component.tint;
     }
-    sprite.zIndex = component.sortingLayer;
-    this.applyHitFlash(display, hitFlashAmount(component.hitFlash));
+    if (display.zIndex !== component.sortingLayer) {
+      sprite.zIndex = component.sortingLayer;
+      display.zIndex = component.sortingLayer;
+    }
+    if (display.hitFlash !== component.hitFlash) {
+      display.hitFlash = component.hitFlash;
+      this.applyHitFlash(display, hitFlashAmount(component.hitFlash));
+    }
   }
 
   private applyHitFlash(display: SpriteDisplay, amount: number): void {
@@ -569,6 +587,8 @@ export class SceneRenderer {
       if (!texture) return false;
       display.sprite.texture = texture;
       display.assetId = component.assetId;
+      display.origWidth = texture.orig.width;
+      display.origHeight = texture.orig.height;
       display.scaleX = NaN;
     }
     if (component.sortingLayer !== display.sortingLayer) return false;
