@@ -46,6 +46,12 @@ async function sceneProject(): Promise<ProjectData> {
       // Negative scale alone mirrors.
       fixtureEntity('mirrored', vec(40, -60), [sprite('#ffffff', 0, vec(40, 20), 'asset_arrow', false)], vec(-1, 1)),
       fixtureEntity('tiles', vec(-150, 10), [tilemap]),
+      // A full hit flash turns a blue sprite white.
+      fixtureEntity('flash', vec(100, -60), [{ ...sprite(BLUE, 0), hitFlash: 1 }]),
+      // A light on layer 1 adds over the layer-1 sprite and under the layer-2 sprite.
+      fixtureEntity('layer-one', vec(110, -20), [sprite('#404040', 1)]),
+      fixtureEntity('layer-one-light', vec(110, -20), [{ ...createLight2D(), color: GREEN, intensity: 1, radius: 14, falloff: 0, sortingLayer: 1 }]),
+      fixtureEntity('layer-two', vec(110, -20), [sprite(RED, 2, vec(6, 6))]),
       fixtureEntity('project-font', vec(40, 40), [text('iiiiii', 'VeltoFont_asset_font_mono_1')]),
       fixtureEntity('fallback-font', vec(40, 70), [text('iiiiii', 'VeltoFont_missing')]),
     ],
@@ -132,6 +138,17 @@ describe('web build rendering', () => {
       expectColor(pixels, screen(-10, -60), [255, 0, 255]);
       expectColor(pixels, screen(30, -60), [255, 0, 255]);
       expectColor(pixels, screen(50, -60), [0, 255, 0]);
+    });
+
+    it('a full hit flash draws the sprite white', () => {
+      expectColor(pixels, screen(100, -60), [255, 255, 255]);
+    });
+
+    it('a light draws above the sprites of its layer and below the next layer', () => {
+      expectColor(pixels, screen(110, -20), [255, 0, 0]);
+      expectColor(pixels, screen(118, -20), [0x40, 255, 0x40], 8);
+      // The sprite's corner lies outside the light's 14 px radius.
+      expectColor(pixels, screen(123, -7), [0x40, 0x40, 0x40], 4);
     });
 
     it('tiles without a tileset draw in their placeholder colours', () => {
