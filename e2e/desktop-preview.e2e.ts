@@ -1,7 +1,11 @@
 // The game preview window of the real desktop host: the editor page opens it
 // with a fixture project, the preview page plays the game (checked on a
 // screenshot taken over the DevTools protocol and on the canvas's own pixels),
-// and opening it again with another project reloads the same window.
+// and opening it again with another project reloads the same window. A copy of
+// the executable with a game folder beside it starts straight into that game.
+import { copyFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createSpriteRenderer, vec } from '../src/engine/components/factories';
 import type { ProjectData } from '../src/shared/types';
@@ -10,6 +14,7 @@ import {
   PREVIEW_URL,
   startDesktopHost,
   startXvfb,
+  veltoExecutable,
   waitFor,
   type DesktopHost,
   type PageSession,
@@ -45,7 +50,7 @@ async function previewTargets() {
   return (await host.pages()).filter((target) => target.url.startsWith(PREVIEW_URL));
 }
 
-/** The preview page's game is running: its status line is hidden. */
+/** The game page is running its game: the status line is hidden and the title set. */
 async function waitForPreviewGame(session: PageSession, title: string): Promise<void> {
   await waitFor(
     `the preview to play "${title}"`,
@@ -125,5 +130,34 @@ describe('game preview window', () => {
     const colorOfWorld = await screenshotOfCanvas(preview!);
     expect(near(colorOfWorld(-80, 0), [0, 255, 0]), `left block ${colorOfWorld(-80, 0)}`).toBe(true);
     expect(near(colorOfWorld(80, 0), [255, 255, 0]), `right block ${colorOfWorld(80, 0)}`).toBe(true);
+  });
+});
+
+describe('portable game folder', () => {
+  it('starts straight into the game in the main window', async () => {
+    const folder = await mkdtemp(path.join(os.tmpdir(), 'velto-portable-render-'));
+    let game: DesktopHost | undefined;
+    try {
+      const executable = path.join(folder, 'velto');
+      await copyFile(veltoExecutable(), executable);
+      await mkdir(path.join(folder, 'game'));
+      const project = blocksProject('Portable Blocks', '#ff00ff', '#00ffff');
+      await writeFile(path.join(folder, 'game', 'project.json'), JSON.stringify(project));
+      await writeFile(path.join(folder, 'game', 'build-config.json'), JSON.stringify({ target: 'linux', width: SCREEN.width, height: SCREEN.height, resizable: true, fullscreen: false, portable: true }));
+      game = await startDesktopHost({ display, executable });
+      const page = await game.connect(await game.waitForPage((target) => target.url.startsWith(EDITOR_URL), 30000));
+      try {
+        await waitForPreviewGame(page, 'Portable Blocks');
+        expect(near(await canvasColor(page, -80, 0), [255, 0, 255])).toBe(true);
+        expect(near(await canvasColor(page, 80, 0), [0, 255, 255])).toBe(true);
+        const colorOfWorld = await screenshotOfCanvas(page);
+        expect(near(colorOfWorld(-80, 0), [255, 0, 255]), `left block ${colorOfWorld(-80, 0)}`).toBe(true);
+      } finally {
+        await page.close();
+      }
+    } finally {
+      await game?.stop();
+      await rm(folder, { recursive: true, force: true });
+    }
   });
 });
