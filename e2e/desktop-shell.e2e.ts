@@ -1,7 +1,7 @@
 // The real desktop host under Xvfb: command-line and second-launch projects,
 // the preview window's life cycle, the bridge's refusals, navigation, local
 // storage across restarts, the menu and the native dialogs.
-import { mkdtemp, realpath, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, realpath, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
@@ -13,6 +13,7 @@ import {
   pressKeys,
   startDesktopHost,
   startXvfb,
+  typeText,
   waitFor,
   type DesktopHost,
   type PageSession,
@@ -319,5 +320,26 @@ describe('menus and dialogs', () => {
 
     await pressKeys(display!, question.id, key);
     expect(await asked).toBe(answer);
+  });
+
+  it('saves a page download where the user chooses', async () => {
+    const page = await editorPage(await launch());
+    const target = path.join(folder, 'exported.velto');
+    await page.evaluate(`(() => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob(['{"exported": true}'], { type: 'application/json' }));
+      link.download = 'space-race.velto';
+      document.body.append(link);
+      link.click();
+    })()`);
+    const dialog = await waitFor('the save dialog', async () =>
+      (await nativeWindows(display!)).find((window) => window.title.startsWith('Save File')),
+    );
+
+    await pressKeys(display!, dialog.id, 'ctrl+a');
+    await typeText(display!, dialog.id, target);
+    await pressKeys(display!, dialog.id, 'Return');
+    const saved = await waitFor('the downloaded file', () => readFile(target, 'utf8').catch(() => undefined));
+    expect(saved).toBe('{"exported": true}');
   });
 });

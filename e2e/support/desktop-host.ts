@@ -352,3 +352,9 @@ export async function nativeWindowStates(display: XvfbDisplay, windowId: string)
   const list = /=\s*(.*)$/.exec(text.trim())?.[1] ?? '';
   return list.split(',').map((atom) => atom.trim()).filter(Boolean);
 }
+
+/** Focuses a native window and types text into it as key presses. */
+export async function typeText(display: XvfbDisplay, windowId: string, text: string): Promise<void> {
+  await runTool('xdotool', ['windowfocus', '--sync', windowId], display);
+  await runTool('xdotool', ['type', '--delay', '5', text], display);
+}

@@ -13,6 +13,7 @@
 #include "core/portable_window.h"
 #include "core/project_files.h"
 #include "shell/app_scheme.h"
+#include "shell/downloads.h"
 #include "shell/open_url.h"
 #include "shell/page_scripts.h"
 #include "shell/shell_page.h"
@@ -60,6 +61,7 @@ Shell::Shell(HostEnvironment env) : state_(std::make_shared<DesktopState>()), en
   scheme_handler_ = new AppSchemeHandler(this);
   profile_->installUrlSchemeHandler(kAppScheme, scheme_handler_);
   profile_->scripts()->insert(shell_page_script());
+  save_downloads_where_the_user_chooses(*profile_);
 }
 
 Shell::~Shell() {

@@ -24,6 +24,7 @@ ShellPage::ShellPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePa
   // Games start their music without waiting for a click.
   web->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
   web->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
+  web->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
 }
 
 bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QWebChannel>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -28,6 +29,16 @@ ShellWindow::ShellWindow(std::string label, QWebEngineProfile* profile, HostObje
   host_ = new HostObject(std::move(on_invoke), channel_);
   channel_->registerObject(QStringLiteral("velto"), host_);
   page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+
+  // A game may ask for the whole screen (Element.requestFullscreen); the window follows.
+  connect(page_, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
+    request.accept();
+    if (request.toggleOn()) {
+      showFullScreen();
+    } else {
+      showNormal();
+    }
+  });
 }
 
 ShellWindow::~ShellWindow() {
