@@ -152,3 +152,43 @@ describe('drawing positions during play', () => {
     expect(editor[`${sky.id}:sprite`].position).toEqual({ x: 10, y: 5 });
   });
 });
+
+describe('renderer lifecycle', () => {
+  /** Calls one harness function in the page with JSON arguments. */
+  const call = <K extends keyof RendererHarness>(name: K, ...args: Parameters<RendererHarness[K]>): Promise<Awaited<ReturnType<RendererHarness[K]>>> =>
+    harness.page.evaluate(
+      ({ name, args }) => {
+        const functions = (window as unknown as { harness: Record<string, (...values: unknown[]) => unknown> }).harness;
+        return functions[name](...args);
+      },
+      { name, args: args as unknown[] },
+    ) as Promise<Awaited<ReturnType<RendererHarness[K]>>>;
+
+  it('without a logical size the drawing surface follows the host element', async () => {
+    const sizes = await call('surfaceAfterHostResize', baseScene(), 300, 150);
+    expect(sizes).toEqual({ before: { width: 200, height: 100 }, after: { width: 300, height: 150 } });
+  });
+
+  it('a render superseded by a newer one leaves the display to the newer one', async () => {
+    const first = baseScene();
+    const second = scene([fixtureEntity('only', vec(0, 0), [createSpriteRenderer('asset_grey')])], 'scene_second');
+    const keys = await call('supersededRender', first, second, [white, grey]);
+    expect(keys).toEqual([`${second.entities[0].id}:sprite`]);
+  });
+
+  it('a font that cannot be loaded is reported by name and the scene still renders', async () => {
+    const broken = { id: 'asset_font_broken', name: 'Broken.ttf', type: 'font' as const, mimeType: 'font/ttf', src: 'data:font/ttf;base64,AAAA', size: 3 };
+    const s = scene([fixtureEntity('label', vec(0, 0), [{ ...createTextRenderer('Hi'), fontFamily: 'VeltoFont_asset_font_broken' }])]);
+    const warnings = await call('warningsWhileRendering', s, [broken]);
+    expect(warnings).toContain('Unable to load font asset Broken.ttf');
+  });
+
+  it('leaving play removes particles and lights and restores the editor camera', async () => {
+    const result = await call('kindsAroundExitRuntime', baseScene());
+    expect(result.before.some((key) => key.endsWith(':particle'))).toBe(true);
+    expect(result.before.some((key) => key.endsWith(':light'))).toBe(true);
+    expect(result.after.some((key) => key.endsWith(':particle') || key.endsWith(':light'))).toBe(false);
+    expect(result.after.some((key) => key.endsWith(':sprite'))).toBe(true);
+    expect(result.camera).toEqual({ position: { x: 0, y: 80 }, zoom: 0.85 });
+  });
+});

@@ -2,14 +2,18 @@
 import { SceneRenderer } from '../../../src/renderer/SceneRenderer';
 import type { AssetData, SceneData } from '../../../src/shared/types';
 
-async function createRenderer(width = 320, height = 180): Promise<SceneRenderer> {
+async function createRenderer(width = 320, height = 180, fixed = true): Promise<SceneRenderer> {
   const host = document.getElementById('host')!;
+  host.style.width = `${width}px`;
+  host.style.height = `${height}px`;
   const canvas = document.createElement('canvas');
   host.replaceChildren(canvas);
   const renderer = new SceneRenderer();
-  await renderer.initialize(canvas, host, { logicalSize: { x: width, y: height }, resolution: 1 });
+  await renderer.initialize(canvas, host, { logicalSize: fixed ? { x: width, y: height } : undefined, resolution: 1 });
   return renderer;
 }
+
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 
 interface PatchTrial {
   before: SceneData;
@@ -65,6 +69,77 @@ async function renderObjectsOf(scene: SceneData, runtime: boolean) {
   }
 }
 
-const harness = { createRenderer, patchAfterRender, cameraTrail, renderObjectsOf };
+/** Without a logical size the drawing surface follows the host element's size. */
+async function surfaceAfterHostResize(scene: SceneData, width: number, height: number) {
+  const renderer = await createRenderer(200, 100, false);
+  try {
+    await renderer.render(scene, [], [], true);
+    const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
+    const before = { width: canvas.width, height: canvas.height };
+    const host = document.getElementById('host')!;
+    host.style.width = `${width}px`;
+    host.style.height = `${height}px`;
+    for (let i = 0; i < 4; i += 1) await nextFrame();
+    return { before, after: { width: canvas.width, height: canvas.height } };
+  } finally {
+    renderer.destroy();
+  }
+}
+
+/** Two renders started back to back: the first is superseded and must leave the display to the second. */
+async function supersededRender(first: SceneData, second: SceneData, assets: AssetData[]) {
+  const renderer = await createRenderer();
+  try {
+    const a = renderer.render(first, assets, [], false);
+    const b = renderer.render(second, assets, [], false);
+    await Promise.all([a, b]);
+    return [...renderer.getRenderObjects().keys()].sort();
+  } finally {
+    renderer.destroy();
+  }
+}
+
+/** Console warnings written while a scene with these assets renders. */
+async function warningsWhileRendering(scene: SceneData, assets: AssetData[]) {
+  const warnings: string[] = [];
+  const original = console.warn;
+  console.warn = (...args: unknown[]) => void warnings.push(args.map(String).join(' '));
+  const renderer = await createRenderer();
+  try {
+    await renderer.render(scene, assets, [], false);
+    return warnings;
+  } finally {
+    console.warn = original;
+    renderer.destroy();
+  }
+}
+
+/** Plays a few frames, leaves play and reports the render object kinds before and after. */
+async function kindsAroundExitRuntime(scene: SceneData) {
+  const renderer = await createRenderer();
+  try {
+    renderer.enterRuntime();
+    await renderer.render(scene, [], [], false);
+    renderer.enterRuntime();
+    for (let i = 0; i < 5; i += 1) renderer.updateRuntimeScene(scene, 1 / 60);
+    const before = [...renderer.getRenderObjects().keys()].sort();
+    renderer.exitRuntime();
+    const after = [...renderer.getRenderObjects().keys()].sort();
+    return { before, after, camera: renderer.getCamera() };
+  } finally {
+    renderer.destroy();
+  }
+}
+
+const harness = {
+  createRenderer,
+  patchAfterRender,
+  cameraTrail,
+  renderObjectsOf,
+  surfaceAfterHostResize,
+  supersededRender,
+  warningsWhileRendering,
+  kindsAroundExitRuntime,
+};
 export type RendererHarness = typeof harness;
 (window as unknown as { harness: RendererHarness }).harness = harness;
