@@ -7,7 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { createLight2D, createSpriteRenderer, createTextRenderer, vec } from '../src/engine/components/factories';
 import { createTilemap } from '../src/engine/components/tilemap';
-import type { ProjectData } from '../src/shared/types';
+import type { AssetData, ProjectData } from '../src/shared/types';
 import { launchChromium, startStaticServer, type StaticServer } from './support/web';
 import { fixtureEntity, fixtureProject, fontAsset, imageAsset, webBuildOptions } from './render-support/fixtures';
 import { litExtent, pixelAt, readCanvasPixels, stageWebBuild, waitForGameRunning, WEBGL_ARGS, type CanvasPixels } from './render-support/page';
@@ -32,6 +32,16 @@ async function sceneProject(): Promise<ProjectData> {
   const mono = fontAsset('asset_font.mono:1', 'Mono.ttf', await readFile('/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf'));
   const tilemap = createTilemap(2, 1, vec(20, 20));
   tilemap.layers[0].tiles = [0, 1];
+  // The right pixel of the arrow image as a sprite frame.
+  const rightHalf: AssetData = {
+    id: 'sprite_frame_right', name: 'arrow_right', type: 'sprite-frame', mimeType: 'application/x-velto-sprite-frame', src: '', size: 0, width: 1, height: 1,
+    spriteFrame: { sourceAssetId: 'asset_arrow', rect: { x: 1, y: 0, width: 1, height: 1 }, pivot: vec(0.5, 0.5), border: { left: 0, top: 0, right: 0, bottom: 0 } },
+  };
+  // A tileset sliced into 1 × 1 cells: tile 0 green, tile 1 magenta.
+  const tileset = imageAsset('asset_tileset', 'tiles.png', pngDataUrl(2, 1, [[0, 255, 0, 255], [255, 0, 255, 255]]), 2, 1);
+  tileset.spriteImport = { ...tileset.spriteImport!, spriteMode: 'multiple', slice: { ...tileset.spriteImport!.slice, cellWidth: 1, cellHeight: 1 } };
+  const texturedTiles = { ...createTilemap(2, 1, vec(20, 20)), tilesetAssetId: 'asset_tileset' };
+  texturedTiles.layers[0].tiles = [1, 0];
   return fixtureProject(
     'Render Fixture',
     [
@@ -46,6 +56,8 @@ async function sceneProject(): Promise<ProjectData> {
       // Negative scale alone mirrors.
       fixtureEntity('mirrored', vec(40, -60), [sprite('#ffffff', 0, vec(40, 20), 'asset_arrow', false)], vec(-1, 1)),
       fixtureEntity('tiles', vec(-150, 10), [tilemap]),
+      fixtureEntity('textured-tiles', vec(-100, 50), [texturedTiles]),
+      fixtureEntity('frame', vec(-140, 60), [sprite('#ffffff', 0, vec(20, 20), 'sprite_frame_right')]),
       // A full hit flash turns a blue sprite white.
       fixtureEntity('flash', vec(100, -60), [{ ...sprite(BLUE, 0), hitFlash: 1 }]),
       // A light on layer 1 adds over the layer-1 sprite and under the layer-2 sprite.
@@ -55,7 +67,7 @@ async function sceneProject(): Promise<ProjectData> {
       fixtureEntity('project-font', vec(40, 40), [text('iiiiii', 'VeltoFont_asset_font_mono_1')]),
       fixtureEntity('fallback-font', vec(40, 70), [text('iiiiii', 'VeltoFont_missing')]),
     ],
-    { assets: [arrow, mono] },
+    { assets: [arrow, mono, rightHalf, tileset] },
   );
 }
 
@@ -140,6 +152,15 @@ describe('web build rendering', () => {
       expectColor(pixels, screen(50, -60), [0, 255, 0]);
     });
 
+    it('a sprite frame draws its rectangle of the source image', () => {
+      expectColor(pixels, screen(-140, 60), [255, 0, 255]);
+    });
+
+    it('tiles draw the tileset frames they name', () => {
+      expectColor(pixels, screen(-90, 60), [255, 0, 255]);
+      expectColor(pixels, screen(-70, 60), [0, 255, 0]);
+    });
+
     it('a full hit flash draws the sprite white', () => {
       expectColor(pixels, screen(100, -60), [255, 255, 255]);
     });
@@ -161,11 +182,11 @@ describe('web build rendering', () => {
     it('text naming a project font draws with it; an unknown family falls back', () => {
       const [, projectY] = screen(0, 40);
       const [, fallbackY] = screen(0, 70);
-      const withFont = litExtent(pixels, projectY - 8, projectY + 8);
-      const fallback = litExtent(pixels, fallbackY - 8, fallbackY + 8);
+      const withFont = litExtent(pixels, projectY - 8, projectY + 8, 190);
+      const fallback = litExtent(pixels, fallbackY - 8, fallbackY + 8, 190);
       expect(withFont).not.toBeNull();
       expect(fallback).not.toBeNull();
-      // Six monospaced "i" glyphs span about 6 × 12 px; proportional ones far less.
+      // Only the text column is measured (x from 190). Six monospaced "i" glyphs span about 6 × 12 px; proportional ones far less.
       const monoWidth = withFont!.last - withFont!.first;
       const fallbackWidth = fallback!.last - fallback!.first;
       expect(monoWidth).toBeGreaterThan(55);
