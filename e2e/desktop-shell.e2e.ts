@@ -287,6 +287,8 @@ describe('menus and dialogs', () => {
       (await nativeWindows(display!)).find((window) => window.title === 'Velto'),
     );
     expect([main.width, main.height]).toEqual([1440, 900]);
+    // The menu bar sits above the page inside the window.
+    await waitFor('the page to make room for the menu bar', async () => (await page.evaluate<number>('innerHeight')) < main.height);
 
     await pressKeys(display!, main.id, 'ctrl+shift+b');
     await waitFor('the menu command', async () => (await page.evaluate<string[]>('window.__menu')).length > 0);
