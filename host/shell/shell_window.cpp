@@ -24,6 +24,8 @@ ShellWindow::ShellWindow(std::string label, QWebEngineProfile* profile, HostObje
   page_->setBackgroundColor(kWindowBackground);
   view_->setPage(page_);
   setCentralWidget(view_);
+  // Keys go to the page from the first moment, without a click into it.
+  view_->setFocus();
 
   channel_ = new QWebChannel(page_);
   host_ = new HostObject(std::move(on_invoke), channel_);
