@@ -3,7 +3,7 @@ SHELL := /bin/bash
 HOST_BUILD := build/host
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build build-web build-host run web test test-host test-unit test-types test-e2e bench clean
+.PHONY: setup build build-web build-host mcp run web test test-host test-unit test-types test-e2e bench clean
 
 setup:
 	@scripts/setup
@@ -17,6 +17,11 @@ build-host:
 	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(HOST_BUILD) -j $(JOBS)
 	scripts/stage-resources $(HOST_BUILD)
+
+# The assistant's MCP server, staged as resources/dist-mcp/velto-mcp.mjs.
+mcp: setup
+	@if [ -x tools/mcp/build ]; then tools/mcp/build && scripts/stage-resources $(HOST_BUILD); \
+	else echo "The MCP server (tools/mcp) is not part of this version of Velto yet." >&2; exit 1; fi
 
 run: build
 	@scripts/run-editor $(HOST_BUILD)/velto
