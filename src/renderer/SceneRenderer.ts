@@ -2,10 +2,9 @@
 // game. A full rebuild (`render`) creates the displays; the per-frame patch
 // (`updateRuntimeScene`) only updates them and answers false when the scene's
 // structure no longer matches, so the host rebuilds.
-import { Application, ColorMatrixFilter, Container, Graphics, Rectangle, Sprite, Text, TextStyle, Texture } from 'pixi.js';
+import { Application, ColorMatrixFilter, Container, Texture } from 'pixi.js';
 import type {
   AssetData,
-  EntityData,
   Light2DComponent,
   ParticleEmitterComponent,
   SceneData,
@@ -15,33 +14,30 @@ import type {
   Vector2,
 } from '../shared/types';
 import { resolveWorldTransforms, type WorldTransform } from '../shared/utils/transforms';
-import { tilemapTilesetFrames } from '../engine/assets/tilemapTileset';
-import { tilemapPaintedBounds } from '../engine/tilemap/visibleTiles';
-import { ambientColorMatrix, ambientIntensity, hitFlashAmount, hitFlashMatrix, shouldApplyAmbientFilter } from './colorFilters';
+import { ambientColorMatrix, ambientIntensity, shouldApplyAmbientFilter } from './colorFilters';
 import { drawingPosition, drawingRules, type DrawingRule, type PlacementContext } from './drawingPlacement';
 import { entitiesInDrawOrder, resolveParticleSortingLayers } from './drawOrder';
-import { findPrimaryCamera, resetGameplayCamera, stepGameplayCamera, type CameraView } from './gameplayCamera';
-import { LightTextureCache } from './lightTextures';
-import { lightFalloffBucket, lightSize, lightSourceBucket } from './lights';
-import {
-  clearParticleEmitter,
-  createParticleEmitterState,
-  stepParticleEmitter,
-  type ParticleEmitterState,
-  type ParticleViewHooks,
-} from './particleSimulation';
-import { snapScreenCoordinate, snapWorldCoordinate } from './pixelSnapping';
-import { ProjectFontRegistry } from './projectFonts';
-import { drawnKindMask, RENDER_KIND_BIT, sceneRenderObjectKey, type WorldRenderKind } from './renderObjectKeys';
 import { collectDrawnComponents, emptyDrawnComponents, type DrawnComponents } from './drawnComponents';
 import { FrameTransforms } from './frameTransforms';
+import { findPrimaryCamera, resetGameplayCamera, stepGameplayCamera, type CameraView } from './gameplayCamera';
+import { applyLightDisplay, createLightDisplay, lightBuckets, lightDisplayMatches, type LightDisplay } from './lightDisplay';
+import { LightTextureCache } from './lightTextures';
+import { createParticleDisplay, stepParticleDisplay, type ParticleDisplay } from './particleDisplay';
+import { clearParticleEmitter } from './particleSimulation';
+import { snapScreenCoordinate } from './pixelSnapping';
+import { ProjectFontRegistry } from './projectFonts';
+import type { RenderObject } from './renderObject';
+import { drawnKindMask, RENDER_KIND_BIT, sceneRenderObjectKey, type WorldRenderKind } from './renderObjectKeys';
 import { initialRendererResolution } from './resolution';
 import { enabledComponent } from './sceneQueries';
-import { spriteRenderSize } from './spriteGeometry';
-import { textStyleRecord, textStyleSignature } from './textStyle';
-import { layerTilesetAssetId, placeholderTileColor, tilemapContentSignature } from './tilemapDrawing';
+import { applySpriteDisplay, createSpriteDisplay, refreshSpriteObject, setSpriteTexture, type SpriteDisplay, type SpritePlacement } from './spriteDisplay';
+import { applyTextDisplay, createTextDisplay, type TextDisplay } from './textDisplay';
+import { createTilemapDisplay, placeTilemapDisplay, TileTextureCache, type TilemapDisplay, type TilesetSource } from './tilemapDisplay';
+import { tilemapContentSignature } from './tilemapDrawing';
 import { assetFiltersNearest, TextureStore } from './textureStore';
 import { resolveUIRects, type UIEventHandler } from './uiLayerSeam';
+
+export type { RenderObject };
 
 export interface RendererInitializeOptions {
   /** Fixed drawing size in game pixels; the page scales the canvas to fit. */
@@ -52,94 +48,13 @@ export interface RendererInitializeOptions {
 
 export type TransformTool = 'move' | 'rotate' | 'scale' | 'rect';
 
-export interface RenderObject {
-  entityId: string;
-  kind: WorldRenderKind;
-  origin: 'center' | 'top-left';
-  anchor?: Vector2;
-  assetId?: string | null;
-  position: Vector2;
-  width: number;
-  height: number;
-  /** Radians. */
-  rotation: number;
-  sortingLayer: number;
-  scale?: Vector2;
-  localBounds?: { left: number; top: number; right: number; bottom: number };
-  textStyleSignature?: string;
-  falloffBucket?: number;
-  lightShape?: Light2DComponent['shape'];
-  lightSource?: Vector2;
-}
-
 interface WorldLayer {
   root: Container;
   objects: Container;
   lights: Container;
 }
 
-interface SpriteDisplay {
-  sprite: Sprite;
-  object: RenderObject | null;
-  /** What was last written to the sprite, so unchanged values are not written again. */
-  x: number;
-  y: number;
-  rotation: number;
-  scaleX: number;
-  scaleY: number;
-  anchorX: number;
-  anchorY: number;
-  alpha: number;
-  zIndex: number;
-  roundPixels: boolean;
-  hitFlash: unknown;
-  /** The texture's untrimmed size, read once per texture. */
-  origWidth: number;
-  origHeight: number;
-  assetId: string | null;
-  sortingLayer: number;
-  tint: string;
-  flash: ColorMatrixFilter | null;
-  flashAmount: number;
-}
-
-interface TextDisplay {
-  text: Text;
-  signature: string;
-  sortingLayer: number;
-}
-
-interface TilemapDisplay {
-  container: Container;
-  sortingLayer: number;
-  signature: string;
-}
-
-interface LightDisplay {
-  sprite: Sprite;
-  shape: Light2DComponent['shape'];
-  falloffBucket: number;
-  sourceKey: string;
-  sortingLayer: number;
-  tint: string;
-}
-
-interface ParticleDisplay {
-  container: Container;
-  state: ParticleEmitterState<Sprite>;
-  texture: Texture;
-  textureAssetId: string | null;
-  layer: number;
-}
-
-/** Particles without a texture are small white squares. */
-const PLAIN_PARTICLE_SIZE = 8;
-const DEG_TO_RAD = Math.PI / 180;
 const EDITOR_CAMERA_START: CameraView = { position: { x: 0, y: 80 }, zoom: 0.85 };
-
-function errorText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
 
 export class SceneRenderer {
   /** UI interactions (click, pointer enter and exit, focus) for the runtime. */
@@ -185,7 +100,8 @@ export class SceneRenderer {
   private readonly tilemaps = new Map<string, TilemapDisplay>();
   private readonly lights = new Map<string, LightDisplay>();
   private readonly particles = new Map<string, ParticleDisplay>();
-  private readonly tileTextures = new Map<string, Texture>();
+  private readonly tileTextures = new TileTextureCache();
+  private readonly spritePlacement: SpritePlacement = { asset: undefined, nearest: false, zoom: 1, resolution: 1 };
   private readonly textures = new TextureStore();
   private readonly lightTextures = new LightTextureCache();
   private readonly fonts = new ProjectFontRegistry();
@@ -336,7 +252,7 @@ export class SceneRenderer {
     this.runtimeSceneId = null;
     this.gridLayer.visible = true;
     for (const [entityId, display] of this.particles) {
-      clearParticleEmitter(display.state, { destroy: (sprite) => sprite.destroy() });
+      clearParticleEmitter(display.state, display.hooks);
       this.forget(entityId, 'particle');
       display.container.destroy({ children: true });
     }
@@ -355,14 +271,17 @@ export class SceneRenderer {
     this.uiFocus = { entityId, pressed };
   }
 
+  getUIFocus(): { entityId: string | null; pressed: boolean } {
+    return { ...this.uiFocus };
+  }
+
   destroy(): void {
     this.resizeObserver?.disconnect();
     this.resizeObserver = null;
     if (this.resizeFrame) cancelAnimationFrame(this.resizeFrame);
     this.renderVersion += 1;
     this.clearDisplays();
-    for (const texture of this.tileTextures.values()) texture.destroy(false);
-    this.tileTextures.clear();
+    this.tileTextures.destroy();
     this.textures.destroy();
     this.lightTextures.destroy();
     this.fonts.destroy();
@@ -397,7 +316,7 @@ export class SceneRenderer {
   private clearDisplays(): void {
     this.renderObjects.clear();
     this.drawnKinds.clear();
-    for (const display of this.particles.values()) clearParticleEmitter(display.state, { destroy: (sprite) => sprite.destroy() });
+    for (const display of this.particles.values()) clearParticleEmitter(display.state, display.hooks);
     this.sprites.clear();
     this.texts.clear();
     this.tilemaps.clear();
@@ -464,7 +383,7 @@ export class SceneRenderer {
     }
   }
 
-  // ---- sprites ----
+  // ---- displays ----
 
   private assetById(assets: readonly AssetData[], id: string | null): AssetData | undefined {
     if (!id) return undefined;
@@ -475,346 +394,68 @@ export class SceneRenderer {
     return this.assetIndex.get(id);
   }
 
+  /** The sprite's asset and snapping inputs, in one reused record. */
+  private placementFor(component: SpriteRendererComponent, assets: readonly AssetData[]): SpritePlacement {
+    const placement = this.spritePlacement;
+    placement.asset = this.assetById(assets, component.assetId);
+    placement.nearest = placement.asset ? assetFiltersNearest(placement.asset, assets) : false;
+    placement.zoom = this.camera.zoom;
+    placement.resolution = this.resolution;
+    return placement;
+  }
+
   private addSprite(entityId: string, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
-    const texture = this.textures.forAssetId(component.assetId, assets) ?? Texture.WHITE;
-    const sprite = new Sprite({ texture, label: entityId });
-    const display: SpriteDisplay = { sprite, object: null, x: NaN, y: NaN, rotation: NaN, scaleX: NaN, scaleY: NaN, anchorX: NaN, anchorY: NaN, alpha: NaN, zIndex: NaN, roundPixels: false, hitFlash: 0, origWidth: texture.orig.width, origHeight: texture.orig.height, assetId: component.assetId, sortingLayer: component.sortingLayer, tint: '', flash: null, flashAmount: 0 };
-    this.applySprite(display, component, world, position, assets);
-    this.worldLayer(component.sortingLayer).objects.addChild(sprite);
+    const display = createSpriteDisplay(entityId, component, this.textures.forAssetId(component.assetId, assets) ?? Texture.WHITE);
+    applySpriteDisplay(display, component, world, position, this.placementFor(component, assets));
+    this.worldLayer(component.sortingLayer).objects.addChild(display.sprite);
     this.sprites.set(entityId, display);
-    display.object = this.spriteObject(entityId, display, component);
-    this.remember(display.object);
-  }
-
-  private spriteObject(entityId: string, display: SpriteDisplay, component: SpriteRendererComponent): RenderObject {
-    const { sprite } = display;
-    const width = Math.abs(sprite.scale.x * sprite.texture.orig.width);
-    const height = Math.abs(sprite.scale.y * sprite.texture.orig.height);
-    return {
-      entityId,
-      kind: 'sprite',
-      origin: 'center',
-      anchor: { x: sprite.anchor.x, y: sprite.anchor.y },
-      assetId: component.assetId,
-      position: { x: sprite.x, y: sprite.y },
-      width,
-      height,
-      rotation: sprite.rotation,
-      sortingLayer: component.sortingLayer,
-      scale: { x: sprite.scale.x, y: sprite.scale.y },
-      localBounds: { left: -sprite.anchor.x * width, top: -sprite.anchor.y * height, right: (1 - sprite.anchor.x) * width, bottom: (1 - sprite.anchor.y) * height },
-    };
-  }
-
-  /** Runs every frame for every sprite: compares before it writes, and allocates nothing. */
-  private applySprite(display: SpriteDisplay, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
-    const { sprite } = display;
-    const asset = this.assetById(assets, component.assetId);
-    const nearest = asset ? assetFiltersNearest(asset, assets) : false;
-    if (display.roundPixels !== nearest) {
-      sprite.roundPixels = nearest;
-      display.roundPixels = nearest;
-    }
-    const pivot = asset?.type === 'sprite-frame' && asset.spriteFrame ? asset.spriteFrame.pivot : component.anchor;
-    if (display.anchorX !== pivot.x || display.anchorY !== pivot.y) {
-      sprite.anchor.set(pivot.x, pivot.y);
-      display.anchorX = pivot.x;
-      display.anchorY = pivot.y;
-    }
-    const zoom = this.camera.zoom;
-    const x = nearest ? snapWorldCoordinate(position.x, zoom, this.resolution) : position.x;
-    const y = nearest ? snapWorldCoordinate(position.y, zoom, this.resolution) : position.y;
-    if (display.x !== x || display.y !== y) {
-      sprite.position.set(x, y);
-      display.x = x;
-      display.y = y;
-    }
-    const rotation = world.rotation * DEG_TO_RAD;
-    if (display.rotation !== rotation) {
-      sprite.rotation = rotation;
-      display.rotation = rotation;
-    }
-    const size = component.autoFit ? spriteRenderSize(component, asset) : null;
-    const width = size ? size.width : component.size.x;
-    const height = size ? size.height : component.size.y;
-    // A flip mirrors an axis, and a negative world scale mirrors it again.
-    const mirrorX = (component.flipX ? -1 : 1) * (world.scale.x < 0 ? -1 : 1);
-    const mirrorY = (component.flipY ? -1 : 1) * (world.scale.y < 0 ? -1 : 1);
-    const scaleX = ((width * Math.abs(world.scale.x)) / Math.max(1e-9, display.origWidth)) * mirrorX;
-    const scaleY = ((height * Math.abs(world.scale.y)) / Math.max(1e-9, display.origHeight)) * mirrorY;
-    if (display.scaleX !== scaleX || display.scaleY !== scaleY) {
-      sprite.scale.set(scaleX, scaleY);
-      display.scaleX = scaleX;
-      display.scaleY = scaleY;
-    }
-    if (display.alpha !== component.alpha) {
-      sprite.alpha = component.alpha;
-      display.alpha = component.alpha;
-    }
-    if (display.tint !== component.tint) {
-      sprite.tint = component.tint;
-      display.tint = component.tint;
-    }
-    if (display.zIndex !== component.sortingLayer) {
-      sprite.zIndex = component.sortingLayer;
-      display.zIndex = component.sortingLayer;
-    }
-    if (display.hitFlash !== component.hitFlash) {
-      display.hitFlash = component.hitFlash;
-      this.applyHitFlash(display, hitFlashAmount(component.hitFlash));
-    }
-  }
-
-  private applyHitFlash(display: SpriteDisplay, amount: number): void {
-    if (amount === display.flashAmount) return;
-    display.flashAmount = amount;
-    if (amount <= 0) {
-      display.sprite.filters = null;
-      display.flash?.destroy();
-      display.flash = null;
-      return;
-    }
-    if (!display.flash) {
-      display.flash = new ColorMatrixFilter();
-      display.sprite.filters = [display.flash];
-    }
-    display.flash.matrix = hitFlashMatrix(amount);
+    this.remember(refreshSpriteObject(display));
   }
 
   private patchSprite(display: SpriteDisplay, component: SpriteRendererComponent, world: WorldTransform, position: Vector2): boolean {
     if (component.assetId !== display.assetId) {
       const texture = this.textures.forAssetId(component.assetId, this.lastAssets);
+      // A texture that is not loaded yet needs the rebuild, which loads it.
       if (!texture) return false;
-      display.sprite.texture = texture;
-      display.assetId = component.assetId;
-      display.origWidth = texture.orig.width;
-      display.origHeight = texture.orig.height;
-      display.scaleX = NaN;
+      setSpriteTexture(display, texture, component.assetId);
     }
     if (component.sortingLayer !== display.sortingLayer) return false;
-    this.applySprite(display, component, world, position, this.lastAssets);
-    const object = display.object;
-    if (object) {
-      object.position.x = display.x;
-      object.position.y = display.y;
-      object.rotation = display.rotation;
-      object.assetId = component.assetId;
-    }
+    applySpriteDisplay(display, component, world, position, this.placementFor(component, this.lastAssets));
     return true;
   }
-
-  // ---- text ----
 
   private addText(entityId: string, component: TextRendererComponent, world: WorldTransform, position: Vector2): void {
-    const record = textStyleRecord(component);
-    const signature = textStyleSignature(record);
-    const text = new Text({ text: component.text, style: new TextStyle(record), label: entityId });
-    const display: TextDisplay = { text, signature, sortingLayer: component.sortingLayer };
-    this.applyText(display, component, world, position);
-    this.worldLayer(component.sortingLayer).objects.addChild(text);
+    const display = createTextDisplay(entityId, component, world, position);
+    this.worldLayer(component.sortingLayer).objects.addChild(display.text);
     this.texts.set(entityId, display);
-    this.remember({
-      entityId,
-      kind: 'text',
-      origin: 'center',
-      anchor: { ...component.anchor },
-      position: { ...position },
-      width: text.width,
-      height: text.height,
-      rotation: text.rotation,
-      sortingLayer: component.sortingLayer,
-      scale: { ...world.scale },
-      textStyleSignature: signature,
-    });
-  }
-
-  private applyText(display: TextDisplay, component: TextRendererComponent, world: WorldTransform, position: Vector2): void {
-    const { text } = display;
-    if (text.text !== component.text) text.text = component.text;
-    text.position.set(position.x, position.y);
-    text.rotation = world.rotation * DEG_TO_RAD;
-    text.scale.set(world.scale.x, world.scale.y);
-    text.anchor.set(component.anchor.x, component.anchor.y);
-    text.alpha = component.alpha;
-    text.zIndex = component.sortingLayer;
-  }
-
-  private patchText(entityId: string, display: TextDisplay, component: TextRendererComponent, world: WorldTransform, position: Vector2): boolean {
-    if (component.sortingLayer !== display.sortingLayer) return false;
-    const record = textStyleRecord(component);
-    const signature = textStyleSignature(record);
-    if (signature !== display.signature) {
-      display.text.style = new TextStyle(record);
-      display.signature = signature;
-      const object = this.renderObjects.get(sceneRenderObjectKey(entityId, 'text'));
-      if (object) object.textStyleSignature = signature;
-    }
-    this.applyText(display, component, world, position);
-    return true;
-  }
-
-  // ---- tilemaps ----
-
-  private tileTexture(base: Texture, assetId: string, index: number, frame: Rectangle): Texture {
-    const key = `${assetId}:${base.source.uid}:${index}:${frame.x},${frame.y},${frame.width},${frame.height}`;
-    let texture = this.tileTextures.get(key);
-    if (!texture) {
-      texture = new Texture({ source: base.source, frame: new Rectangle(base.frame.x + frame.x, base.frame.y + frame.y, frame.width, frame.height) });
-      this.tileTextures.set(key, texture);
-    }
-    return texture;
+    this.remember(display.object);
   }
 
   private addTilemap(entityId: string, tilemap: TilemapComponent, world: WorldTransform, assets: readonly AssetData[]): void {
-    const container = new Container({ label: `${entityId}:tilemap`, zIndex: tilemap.sortingLayer });
-    const columns = Math.max(1, Math.floor(tilemap.columns));
-    const rows = Math.max(1, Math.floor(tilemap.rows));
-    const { x: tileWidth, y: tileHeight } = tilemap.tileSize;
-    for (const layer of tilemap.layers) {
-      if (!layer.enabled) continue;
-      const layerContainer = new Container({ label: `${entityId}:tilemap:${layer.id}`, alpha: layer.opacity });
-      const tilesetId = layerTilesetAssetId(tilemap, layer);
-      const tileset = tilesetId ? assets.find((asset) => asset.id === tilesetId && asset.type === 'image') : undefined;
-      const base = tileset ? this.textures.get(tileset, assets) : undefined;
-      const frames = tileset && base ? tilemapTilesetFrames(tileset, assets, tilemap.tileSize, tilemap.tilesetColumns) : [];
-      const placeholders = base ? null : new Graphics();
-      for (let row = 0; row < rows; row += 1) {
-        for (let column = 0; column < columns; column += 1) {
-          const tile = layer.tiles[row * columns + column];
-          if (typeof tile !== 'number' || tile < 0) continue;
-          if (placeholders) {
-            placeholders.rect(column * tileWidth, row * tileHeight, tileWidth - 1, tileHeight - 1).fill(placeholderTileColor(tile));
-            continue;
-          }
-          const frame = frames[tile];
-          if (!frame || !base || !tileset) continue;
-          const sprite = new Sprite(this.tileTexture(base, tileset.id, tile, new Rectangle(frame.x, frame.y, frame.width, frame.height)));
-          sprite.roundPixels = true;
-          sprite.position.set(column * tileWidth, row * tileHeight);
-          sprite.setSize(tileWidth, tileHeight);
-          layerContainer.addChild(sprite);
-        }
-      }
-      if (placeholders) layerContainer.addChild(placeholders);
-      container.addChild(layerContainer);
-    }
-    this.placeTilemap(container, world);
-    this.worldLayer(tilemap.sortingLayer).objects.addChild(container);
-    this.tilemaps.set(entityId, { container, sortingLayer: tilemap.sortingLayer, signature: tilemapContentSignature(tilemap) });
-    this.remember({
-      entityId,
-      kind: 'tilemap',
-      origin: 'top-left',
-      assetId: tilemap.tilesetAssetId,
-      position: { ...world.position },
-      width: columns * tileWidth,
-      height: rows * tileHeight,
-      rotation: world.rotation * DEG_TO_RAD,
-      sortingLayer: tilemap.sortingLayer,
-      scale: { ...world.scale },
-      localBounds: tilemapPaintedBounds(tilemap),
-    });
-  }
-
-  private placeTilemap(container: Container, world: WorldTransform): void {
-    container.position.set(world.position.x, world.position.y);
-    container.rotation = world.rotation * DEG_TO_RAD;
-    container.scale.set(world.scale.x, world.scale.y);
-  }
-
-  // ---- lights ----
-
-  private lightKeyParts(component: Light2DComponent) {
-    const falloffBucket = lightFalloffBucket(component.falloff);
-    const source = lightSourceBucket(component.shape, component.source);
-    return { falloffBucket, source, sourceKey: `${source.x}:${source.y}` };
+    const tilesets: TilesetSource = {
+      texture: (asset) => this.textures.get(asset, assets),
+      tile: (base, asset, index, frame) => this.tileTextures.get(base, asset, index, frame),
+    };
+    const display = createTilemapDisplay(entityId, tilemap, world, assets, tilesets);
+    this.worldLayer(tilemap.sortingLayer).objects.addChild(display.container);
+    this.tilemaps.set(entityId, display);
+    this.remember(display.object);
   }
 
   private addLight(entityId: string, component: Light2DComponent, world: WorldTransform, position: Vector2): void {
-    const { falloffBucket, source, sourceKey } = this.lightKeyParts(component);
-    const sprite = new Sprite({ texture: this.lightTextures.get(component.shape, falloffBucket, source), label: `${entityId}:light` });
-    sprite.anchor.set(0.5, 0.5);
-    sprite.blendMode = 'add';
-    const display: LightDisplay = { sprite, shape: component.shape, falloffBucket, sourceKey, sortingLayer: component.sortingLayer, tint: '' };
-    this.applyLight(display, component, world, position);
-    this.worldLayer(component.sortingLayer).lights.addChild(sprite);
+    const buckets = lightBuckets(component);
+    const display = createLightDisplay(entityId, component, buckets, this.lightTextures.get(component.shape, buckets.falloffBucket, buckets.source));
+    applyLightDisplay(display, component, world, position);
+    this.worldLayer(component.sortingLayer).lights.addChild(display.sprite);
     this.lights.set(entityId, display);
-    const size = lightSize(component);
-    this.remember({
-      entityId,
-      kind: 'light',
-      origin: 'center',
-      anchor: { x: 0.5, y: 0.5 },
-      position: { ...position },
-      width: size.width,
-      height: size.height,
-      rotation: sprite.rotation,
-      sortingLayer: component.sortingLayer,
-      falloffBucket,
-      lightShape: component.shape,
-      lightSource: source,
-    });
+    this.remember(display.object);
   }
-
-  private applyLight(display: LightDisplay, component: Light2DComponent, world: WorldTransform, position: Vector2): void {
-    const { sprite } = display;
-    sprite.position.set(position.x, position.y);
-    sprite.rotation = world.rotation * DEG_TO_RAD;
-    if (display.tint !== component.color) {
-      sprite.tint = component.color;
-      display.tint = component.color;
-    }
-    sprite.alpha = Math.max(0, Number.isFinite(component.intensity) ? component.intensity : 0);
-    const size = lightSize(component);
-    sprite.setSize(size.width, size.height);
-    sprite.zIndex = component.sortingLayer;
-  }
-
-  private patchLight(display: LightDisplay, component: Light2DComponent, world: WorldTransform, position: Vector2): boolean {
-    const { falloffBucket, sourceKey } = this.lightKeyParts(component);
-    if (falloffBucket !== display.falloffBucket || component.shape !== display.shape || sourceKey !== display.sourceKey) return false;
-    if (component.sortingLayer !== display.sortingLayer) return false;
-    this.applyLight(display, component, world, position);
-    return true;
-  }
-
-  // ---- particles ----
 
   private addParticles(entityId: string, component: ParticleEmitterComponent, layer: number, position: Vector2, assets: readonly AssetData[]): void {
-    const texture = this.textures.forAssetId(component.assetId, assets) ?? Texture.WHITE;
-    const container = new Container({ label: `${entityId}:particles`, zIndex: layer });
-    this.worldLayer(layer).objects.addChild(container);
-    this.particles.set(entityId, { container, state: createParticleEmitterState(), texture, textureAssetId: component.assetId, layer });
-    this.remember({ entityId, kind: 'particle', origin: 'center', assetId: component.assetId, position: { ...position }, width: 32, height: 32, rotation: 0, sortingLayer: layer });
-  }
-
-  private particleHooks(display: ParticleDisplay): ParticleViewHooks<Sprite> {
-    const base = display.texture === Texture.WHITE ? PLAIN_PARTICLE_SIZE / Math.max(1, display.texture.orig.width) : 1;
-    const place = (sprite: Sprite, particle: { x: number; y: number; rotation: number; scale: number; alpha: number; tint: number }) => {
-      sprite.position.set(particle.x, particle.y);
-      sprite.rotation = particle.rotation * DEG_TO_RAD;
-      sprite.scale.set(particle.scale * base);
-      sprite.alpha = particle.alpha;
-      sprite.tint = particle.tint;
-    };
-    return {
-      create: (particle) => {
-        const sprite = new Sprite(display.texture);
-        sprite.anchor.set(0.5, 0.5);
-        place(sprite, particle);
-        display.container.addChild(sprite);
-        return sprite;
-      },
-      update: (particle) => place(particle.view, particle),
-      destroy: (sprite) => sprite.destroy(),
-    };
-  }
-
-  private patchParticles(display: ParticleDisplay, component: ParticleEmitterComponent, layer: number, position: Vector2, dt: number): boolean {
-    if (layer !== display.layer) return false;
-    if (!this.runtimeMode) return true;
-    stepParticleEmitter(display.state, component, position, dt, Math.random, this.particleHooks(display));
-    return true;
+    const display = createParticleDisplay(entityId, component, layer, position, this.textures.forAssetId(component.assetId, assets) ?? Texture.WHITE);
+    this.worldLayer(layer).objects.addChild(display.container);
+    this.particles.set(entityId, display);
+    this.remember(display.object);
   }
 
   // ---- per-frame patch ----
@@ -835,24 +476,28 @@ export class SceneRenderer {
       const tilemap = drawn.tilemap;
       if (!display || !tilemap || tilemap.sortingLayer !== display.sortingLayer) return false;
       if (validateStaticContent && tilemapContentSignature(tilemap) !== display.signature) return false;
-      this.placeTilemap(display.container, world);
+      placeTilemapDisplay(display, world);
     }
     const position = mask & ~RENDER_KIND_BIT.tilemap ? drawingPosition(rule, world.position, context) : world.position;
     if (mask & RENDER_KIND_BIT.particle) {
       const display = this.particles.get(id);
       const emitter = drawn.emitter;
       if (!display || !emitter) return false;
-      if (!this.patchParticles(display, emitter, particleLayers?.get(id) ?? emitter.sortingLayer, position, dt)) return false;
+      if ((particleLayers?.get(id) ?? emitter.sortingLayer) !== display.layer) return false;
+      // Particles are simulated only during play; in the editor they stay as they are.
+      if (this.runtimeMode) stepParticleDisplay(display, emitter, position, dt);
     }
     if (mask & RENDER_KIND_BIT.light) {
       const display = this.lights.get(id);
       const light = drawn.light;
-      if (!display || !light || !this.patchLight(display, light, world, position)) return false;
+      if (!display || !light || !lightDisplayMatches(display, light) || light.sortingLayer !== display.sortingLayer) return false;
+      applyLightDisplay(display, light, world, position);
     }
     if (mask & RENDER_KIND_BIT.text) {
       const display = this.texts.get(id);
       const text = drawn.text;
-      if (!display || !text || !this.patchText(id, display, text, world, position)) return false;
+      if (!display || !text || text.sortingLayer !== display.sortingLayer) return false;
+      applyTextDisplay(display, text, world, position);
     }
     if (mask & RENDER_KIND_BIT.sprite) {
       const display = this.sprites.get(id);
@@ -923,10 +568,5 @@ export class SceneRenderer {
     this.render(scene, this.lastAssets, this.lastSelection, this.editorGuides, this.lastTool).catch((error: unknown) => {
       console.error('[Velto] Viewport resize render failed', error);
     });
-  }
-
-  /** The message a host shows for a failed rebuild. */
-  static renderFailureMessage(error: unknown): string {
-    return errorText(error, 'Render failed');
   }
 }
