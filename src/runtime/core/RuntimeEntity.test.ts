@@ -73,6 +73,20 @@ describe('instantiate', () => {
     expect(live.entities).toHaveLength(5);
   });
 
+  it.each([
+    { title: 'with a Transform', components: undefined, expected: { x: 3, y: 4 }, rotation: 45 },
+    { title: 'without a Transform', components: [createSpriteRenderer(null)], expected: undefined, rotation: undefined },
+  ])('places an entity record $title at the given position and rotation, or leaves it unplaced', ({ components, expected, rotation }) => {
+    const { live, view, loner } = world();
+    const record = template();
+    if (components) record.components = components;
+    const created = view(loner.id).instantiate(record, { position: { x: 3, y: 4 }, rotation: 45 });
+    const placed = getTransform(live.entities.at(-1)!);
+    expect(created.name).toBe('Coin Instance');
+    expect(placed?.position).toEqual(expected);
+    expect(placed?.rotation).toBe(rotation);
+  });
+
   it('instantiates a prefab tree with rotation and parent given in one call', () => {
     const { live, view, loner, parent } = world();
     const root = entity('Root', [], { id: 'p_root', children: ['p_child'] });

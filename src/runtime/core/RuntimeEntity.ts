@@ -1,6 +1,6 @@
 import type { EngineComponent, EntityData, PrefabData, SceneData } from '../../shared/types';
 import { isCollider2DComponent, isCollider2DType } from '../../engine/components/colliders';
-import { findSceneEntity } from '../../shared/utils/transforms';
+import { findSceneEntity, getTransform } from '../../shared/utils/transforms';
 import { EventBus, ownedEvents, type OwnedEvents } from '../events/Events';
 import { Vector2, type Vector2Like } from '../math/Vector2';
 import {
@@ -313,11 +313,14 @@ export function instantiateInto(
   let id: string;
   if (isPrefabRecord(template)) {
     id = instantiatePrefabIntoScene(scene, template, options.position);
+    const root = findSceneEntity(scene, id);
+    const transform = root ? getTransform(root) : undefined;
+    if (transform && options.rotation !== undefined) transform.rotation = options.rotation;
   } else {
-    id = instantiateEntityRecord(scene, template, options.position, undefined);
+    // A template without a Transform simply gets no placement.
+    id = instantiateEntityRecord(scene, template, options.position, options.rotation);
   }
   const view = new RuntimeEntity(scene, id, hooks, ownerId);
-  if (options.rotation !== undefined) view.transform.localRotation = options.rotation;
   hooks.onStructureChanged();
   if (options.parent !== undefined) view.setParent(options.parent);
   return view;

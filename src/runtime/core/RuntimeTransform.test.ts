@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { createBoxCollider2D } from '../../engine/components/colliders';
 import { getTransform } from '../../shared/utils/transforms';
 import { attach, entity, scene } from '../testing/runtimeFixtures';
 import { RuntimeEntity } from './RuntimeEntity';
@@ -72,5 +73,19 @@ describe('RuntimeTransform', () => {
     const { parent, child, view } = rig();
     expect(view(child.id).transform.parent?.localRotation).toBe(90);
     expect(view(parent.id).transform.parent).toBeNull();
+  });
+
+  // Moving an entity that takes part in physics needs a rebuild; moving one that does not, none.
+  it.each([
+    { title: 'the collider is on the parent', colliderOn: 'parent' as const, expected: 1 },
+    { title: 'the collider is on the child', colliderOn: 'child' as const, expected: 1 },
+    { title: 'nobody has a collider', colliderOn: 'none' as const, expected: 0 },
+  ])('marks a structure change for a write through the parent transform when $title', ({ colliderOn, expected }) => {
+    const { parent, child, view, changes } = rig();
+    if (colliderOn === 'parent') parent.components.push(createBoxCollider2D());
+    if (colliderOn === 'child') child.components.push(createBoxCollider2D());
+    view(child.id).transform.parent!.position = { x: 7, y: 8 };
+    expect(getTransform(parent)!.position).toEqual({ x: 7, y: 8 });
+    expect(changes()).toBe(expected);
   });
 });

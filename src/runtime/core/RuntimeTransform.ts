@@ -109,6 +109,11 @@ export class RuntimeTransform<TEntity = unknown> {
   get parent(): RuntimeTransform<TEntity> | null {
     const { entity } = this.#record();
     if (!entity.parentId || !findSceneEntity(this.#scene, entity.parentId)) return null;
+    // The parent's own transform view: whether a write needs a physics rebuild depends on the
+    // parent's part in physics, not on this entity's.
+    const parentView = this.#makeEntity(entity.parentId) as { transform?: unknown } | null;
+    const own = parentView && typeof parentView === 'object' ? parentView.transform : undefined;
+    if (own instanceof RuntimeTransform) return own as RuntimeTransform<TEntity>;
     return new RuntimeTransform(this.#scene, entity.parentId, this.#makeEntity, this.#changed);
   }
 
