@@ -95,6 +95,7 @@ describe('prepare: script recompilation', () => {
       script('changed', { sourceChanged: true, compiledSource: 'stale' }),
       script('uncompiled', {}),
       script('compiled', { compiledSource: 'kept' }),
+      script('null-compiled', { compiledSource: null as never }),
       script('empty', { sourceText: '' }),
       { id: 'image', name: 'hero.png', type: 'image', mimeType: 'image/png', src: 'data:image/png;base64,', size: 0 },
     ];
@@ -105,8 +106,9 @@ describe('prepare: script recompilation', () => {
     expect(byId.get('changed')?.compiledSource).toContain('exports.speed = 4');
     expect(byId.get('uncompiled')?.compiledSource).toContain('exports.speed = 4');
     expect(byId.get('compiled')?.compiledSource).toBe('kept');
+    expect(byId.get('null-compiled')?.compiledSource).toContain('exports.speed = 4');
     expect(byId.get('empty')?.compiledSource).toBeUndefined();
-    expect(byId.get('image')).toEqual(assets[4]);
+    expect(byId.get('image')).toEqual(assets[5]);
   });
 
   it('runs the recompilations concurrently', async () => {

@@ -76,11 +76,12 @@ export function dialogPath(answer: unknown): string | null {
 }
 
 function needsCompile(asset: AssetData): boolean {
+  // A hand-edited file may carry `"compiledSource": null`: that is no compiled code either.
   return (
     asset?.type === 'script' &&
     typeof asset.sourceText === 'string' &&
     asset.sourceText !== '' &&
-    (asset.sourceChanged === true || asset.compiledSource === undefined)
+    (asset.sourceChanged === true || typeof asset.compiledSource !== 'string')
   );
 }
 
