@@ -7,6 +7,7 @@ import type {
   ScriptPropertyMetadata,
   ScriptSourceLocation,
 } from '../../shared/types';
+import { isCollider2DComponent } from '../../engine/components/colliders';
 import { findSceneEntity, worldToLocalPosition, getTransform } from '../../shared/utils/transforms';
 import type { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeEntity, type InstantiateOptions, type InstantiateTemplate } from '../core/RuntimeEntity';
@@ -670,12 +671,19 @@ export class ScriptSystem {
   }
 
   #deliverLegacyContact(entityId: string, otherEntityId: string, trigger: boolean): void {
-    const hasCollider = (id: string) =>
-      findSceneEntity(this.#scene, id)?.components.some((component) => component.type.endsWith('Collider2D')) ?? false;
-    if (!hasCollider(entityId) || !hasCollider(otherEntityId)) return;
+    // The event names each side's first collider, as a contact of the physics world would.
+    const firstColliderId = (id: string) => {
+      const collider = findSceneEntity(this.#scene, id)?.components.find(isCollider2DComponent);
+      return collider ? collider.id : undefined;
+    };
+    const colliderId = firstColliderId(entityId);
+    const otherColliderId = firstColliderId(otherEntityId);
+    if (colliderId === undefined || otherColliderId === undefined) return;
     this.#deliverContact('enter', {
       entityId,
+      colliderId,
       otherEntityId,
+      otherColliderId,
       isTrigger: trigger,
       contacts: [],
       normal: { x: 0, y: 0 },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { createBoxCollider2D } from '../../engine/components/colliders';
+import { createBoxCollider2D, createCircleCollider2D } from '../../engine/components/colliders';
 import type { PhysicsContactCallbacks, RuntimeSystemFactories } from '../runtimeSystems';
 import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from '../testing/runtimeFixtures';
 import { RuntimeGameContext } from '../core/RuntimeGameContext';
@@ -108,6 +108,65 @@ describe('physics and animation events', () => {
     host.update(0.016);
     host.animationComplete(owner, () => ran.push('inactive'), 'Run');
     expect(ran).toEqual(['owned']);
+    host.destroy();
+  });
+
+  it('builds an older-form contact from the first collider of each side, and nothing when a side has none', async () => {
+    const asset = await compiledScript('Legacy.ts', listener);
+    const hero = entity('Hero', [scriptComponent(asset.id), createCircleCollider2D(), createBoxCollider2D()]);
+    const wall = entity('Wall', [createBoxCollider2D()]);
+    const ghost = entity('Ghost');
+    const game = project([scene('Main', [hero, wall, ghost])], [asset]);
+    const live = game.scenes[0];
+    const logs: string[] = [];
+    const delivered: unknown[] = [];
+    const host = new ScriptSystem({
+      project: game,
+      scene: live,
+      physics: { rebuild: () => {}, step: () => {}, setVelocity: () => {}, getVelocity: () => ({ x: 0, y: 0 }), teleport: () => false, destroy: () => {} },
+      input: inertInput(),
+      sceneManager: new RuntimeSceneManager(() => {}, () => live),
+      game: new RuntimeGameContext(() => false, () => {}, () => {}),
+      save: {},
+      dialogue: {},
+      audioMixer: {},
+      onStructureChanged: () => {},
+      playAudio: () => {},
+      log: (level, message) => logs.push(`${level}:${message}`),
+      contactEvent: (raw) => {
+        delivered.push(raw);
+        return raw;
+      },
+    });
+    host.start();
+    const colliderIdOf = (owner: typeof hero, at: number) => (owner.components[at] as { id: string }).id;
+    const cases = [
+      { other: wall.id, trigger: true, expected: 'info:trigger enter ' + wall.id },
+      { other: wall.id, trigger: false, expected: 'info:collision enter ' + wall.id },
+      { other: ghost.id, trigger: false, expected: undefined },
+    ];
+    for (const { other, trigger, expected } of cases) {
+      logs.length = 0;
+      delivered.length = 0;
+      host.collisionEnter(hero.id, other, trigger);
+      expect(logs).toEqual(expected ? [expected] : []);
+      expect(delivered).toEqual(
+        expected
+          ? [
+              {
+                entityId: hero.id,
+                colliderId: colliderIdOf(hero, 2),
+                otherEntityId: wall.id,
+                otherColliderId: colliderIdOf(wall, 1),
+                isTrigger: trigger,
+                contacts: [],
+                normal: { x: 0, y: 0 },
+                relativeVelocity: { x: 0, y: 0 },
+              },
+            ]
+          : [],
+      );
+    }
     host.destroy();
   });
 });
