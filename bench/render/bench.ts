@@ -11,7 +11,7 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 
 interface Timing { medianMs: number; meanMs: number; p95Ms: number }
 interface Results {
-  sprites: { rebuild: Timing; patch: Timing; frame: Timing };
+  sprites: { rebuild: Timing; patch: Timing; frame: Timing; still: Timing };
   bare: { update: Timing; frame: Timing };
   particles: { patch: Timing; frame: Timing };
   rebuild2000: { rebuild: Timing };
@@ -35,6 +35,7 @@ async function main(): Promise<void> {
       console.log('Scene renderer, headless Chromium with SwiftShader WebGL, 640 × 360');
       console.log(`10,000 moving sprites, per-frame patch (updateRuntimeScene): ${ms(results.sprites.patch)} (target at most 8 ms)`);
       console.log(`10,000 moving sprites, patch + draw: ${ms(results.sprites.frame)}`);
+      console.log(`10,000 sprites, patch with nothing moved (bookkeeping only): ${ms(results.sprites.still)}`);
       console.log(`bare Pixi loop moving the same sprites, update: ${ms(results.bare.update)}; update + draw: ${ms(results.bare.frame)}`);
       console.log(`ratio to the bare loop: frame (patch + draw) ${ratioFrame.toFixed(2)} (target at most 1.5); update only ${ratioPatch.toFixed(2)}`);
       console.log(`2,000 sprites and 500 live particles, per-frame patch: ${ms(results.particles.patch)} (target at most 8 ms)`);

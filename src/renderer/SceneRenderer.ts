@@ -196,7 +196,9 @@ export class SceneRenderer {
     }
     this.applyAmbient(scene);
     const primary = this.runtimeMode ? findPrimaryCamera(scene) : null;
-    const rules = this.runtimeMode ? drawingRules(scene, primary) : null;
+    // Only entities with a parent or their own parallax layer can be drawn anywhere but at their
+    // world position, so the rules are worked out when the first such entity comes up.
+    let rules: Map<string, DrawingRule> | null = null;
     const context: PlacementContext = { primary, camera: this.camera, screen: this.screen, transforms };
     const particleLayers = this.particles.size > 0 ? resolveParticleSortingLayers(scene) : null;
     const dt = Math.max(0, Number.isFinite(deltaSeconds) ? deltaSeconds : 0);
@@ -211,9 +213,11 @@ export class SceneRenderer {
       if (expected !== (this.drawnKinds.get(entity.id) ?? 0)) return false;
       if (!expected) continue;
       drawnEntities += 1;
-      const world = transforms.of(entity);
+      // A top-level entity's world transform is its own (enabled) Transform, found just above.
+      const world = entity.parentId ? transforms.of(entity) : drawn.transform;
       if (!world) continue;
-      if (!this.patchEntity(entity.id, drawn, expected, world, rules?.get(entity.id), context, particleLayers, dt, validateStaticContent)) return false;
+      const rule = this.runtimeMode && (entity.parentId || drawn.parallax) ? (rules ??= drawingRules(scene, primary)).get(entity.id) : undefined;
+      if (!this.patchEntity(entity.id, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
     }
     if (drawnEntities !== this.drawnKinds.size) return false;
     this.overlayLayer.removeChildren();
@@ -478,7 +482,7 @@ export class SceneRenderer {
       if (validateStaticContent && tilemapContentSignature(tilemap) !== display.signature) return false;
       placeTilemapDisplay(display, world);
     }
-    const position = mask & ~RENDER_KIND_BIT.tilemap ? drawingPosition(rule, world.position, context) : world.position;
+    const position = rule && mask & ~RENDER_KIND_BIT.tilemap ? drawingPosition(rule, world.position, context) : world.position;
     if (mask & RENDER_KIND_BIT.particle) {
       const display = this.particles.get(id);
       const emitter = drawn.emitter;

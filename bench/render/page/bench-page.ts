@@ -84,8 +84,15 @@ async function benchRenderer(scene: SceneData, frames: number) {
     patch.push(patched - start);
     frame.push(end - start);
   }
+  // The same scene again with nothing moved: the patch's own bookkeeping without display writes.
+  const still: number[] = [];
+  for (let i = 0; i < frames; i += 1) {
+    const start = performance.now();
+    renderer.updateRuntimeScene(scene, 0);
+    still.push(performance.now() - start);
+  }
   renderer.destroy();
-  return { rebuild: summarize(rebuilds.slice(1)), patch: summarize(patch), frame: summarize(frame) };
+  return { rebuild: summarize(rebuilds.slice(1)), patch: summarize(patch), frame: summarize(frame), still: summarize(still) };
 }
 
 async function benchBarePixi(scene: SceneData, frames: number) {
