@@ -39,6 +39,9 @@ Result<nlohmann::json> read_json_file(const fs::path& path) {
 Status inline_asset(nlohmann::json& asset, const fs::path& game_dir) {
   const std::string src = asset.at("src").get<std::string>();
   if (src.size() > 4 && src.rfind("data:", 0) == 0) return ok_status();
+  // An empty `src` names no file: the export leaves it on every script (its
+  // code travels in `compiledSource`) and on assets without content.
+  if (src.empty()) return ok_status();
   const std::string invalid = "Invalid portable asset path: " + src;
   const std::string relative = src.rfind("./", 0) == 0 ? src.substr(2) : src;
   if (!plain_relative(fs::path(relative))) return fail(invalid);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "build_fixtures.h"
+#include "core/json_io.h"
+#include "core/portable_export.h"
 #include "core/portable_window.h"
 
 namespace velto {
@@ -71,6 +73,29 @@ TEST(LoadPortableGame, InlinesPackagedAssetsAsDataUrls) {
   EXPECT_EQ(assets[1]["src"], "data:application/octet-stream;base64,YWJjZA==");
   EXPECT_EQ(assets[2]["src"], "data:text/odd;base64,AAAA");
   EXPECT_EQ(assets[3], json::parse(R"({"id":"no-src"})"));
+}
+
+// What the export writes is what the start must load: scripts leave it with
+// an empty `src`, inline contents as files under assets/game.
+TEST(LoadPortableGame, StartsTheGameThatTheExportWrote) {
+  GameFolder folder;
+  const json project = json::parse(R"({"schemaVersion":1,"name":"G","scenes":[],"assets":[
+    {"id":"s1","name":"Player.ts","type":"script","src":"","sourceText":"let a = 1","compiledSource":"var a = 1;"},
+    {"id":"m1","name":"level.json","type":"json","mimeType":"application/json","sourceText":"{}","src":""},
+    {"id":"i1","name":"later.png","type":"image","src":""}]})");
+  auto packaged = write_portable_project(project, folder.game);
+  ASSERT_TRUE(packaged.ok()) << packaged.error();
+  write_text(folder.game / "project.json", to_file_text(packaged->project));
+  write_text(folder.game / "build-config.json", to_file_text(portable_build_config(json{{"target", "linux"}})));
+
+  auto result = load_portable_game(folder.executable);
+  ASSERT_TRUE(result.ok()) << result.error();
+  ASSERT_TRUE(result->has_value());
+  const json& assets = (*result)->at("project").at("assets");
+  EXPECT_EQ(assets[0], packaged->project["assets"][0]);
+  EXPECT_EQ(assets[0]["src"], "");
+  EXPECT_EQ(assets[1]["src"], "data:application/json;base64,e30=");
+  EXPECT_EQ(assets[2]["src"], "");
 }
 
 class RefusedAssetPath : public ::testing::TestWithParam<const char*> {};
