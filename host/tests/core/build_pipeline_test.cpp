@@ -217,6 +217,8 @@ TEST(EffectiveAppName, FallsBackFromTheOptionsToTheProjectToTheDefault) {
   const Case cases[] = {
       {R"({"appName":" Space "})", R"({"name":"P"})", " Space "},
       {R"({"appName":"  "})", R"({"name":"P"})", "P"},
+      {R"({"appName":"\u00a0\u3000\u2009\t"})", R"({"name":"P"})", "P"},
+      {R"({"appName":"\u00a0Space\u3000"})", R"({"name":"P"})", "\u00a0Space\u3000"},
       {R"({"appName":7})", R"({"name":"P"})", "P"},
       {R"({})", R"({"name":3})", "Velto Game"},
       {"null", "null", "Velto Game"},
