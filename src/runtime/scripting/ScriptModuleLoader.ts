@@ -18,8 +18,9 @@ interface ModuleRecord {
 
 export const ENGINE_MODULE_SPECIFIER = '@engine/runtime';
 
-// The names a compiled module sees, in this order. The last three shadow the desktop shell's
-// bridge globals, so a game script cannot reach them by plain name; they are always undefined.
+// The names a compiled module sees, in this order. The last four shadow the desktop shell's
+// bridge globals and its channel class, so a game script cannot reach them by plain name; they
+// are always undefined.
 const MODULE_PARAMETERS = [
   'module',
   'exports',
@@ -35,6 +36,7 @@ const MODULE_PARAMETERS = [
   'veltoDesktop',
   '__veltoShell',
   'qt',
+  'QWebChannel',
 ] as const;
 
 export function normalizeScriptPath(path: string): string {
@@ -147,9 +149,6 @@ export class ScriptModuleLoader {
       context.instantiate,
       context.destroy,
       context.console,
-      undefined,
-      undefined,
-      undefined,
     );
   }
 

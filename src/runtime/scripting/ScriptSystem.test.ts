@@ -375,23 +375,20 @@ export default class Counter extends Script { start() { count += 1; Debug.log(co
   });
 
   it('keeps the desktop bridge globals out of a script by name', async () => {
+    const names = ['veltoDesktop', '__veltoShell', 'qt', 'QWebChannel'];
     const globals = globalThis as Record<string, unknown>;
-    globals.veltoDesktop = { secret: true };
-    globals.__veltoShell = { ready: null };
-    globals.qt = { webChannelTransport: {} };
+    for (const name of names) globals[name] = { reachable: true };
     try {
       const probe = await compiledScript(
         'Probe.ts',
         `import { Script, Debug } from '@engine/runtime';
-declare const veltoDesktop: unknown, __veltoShell: unknown, qt: unknown;
-export default class Probe extends Script { start() { Debug.log(typeof veltoDesktop, typeof __veltoShell, typeof qt); } }`,
+declare const ${names.map((name) => `${name}: unknown`).join(', ')};
+export default class Probe extends Script { start() { Debug.log(${names.map((name) => `typeof ${name}`).join(', ')}); } }`,
       );
       const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(probe.id)])])], [probe]));
-      expect(scriptLines(game.messages('info'))).toEqual(['undefined undefined undefined']);
+      expect(scriptLines(game.messages('info'))).toEqual([names.map(() => 'undefined').join(' ')]);
     } finally {
-      delete globals.veltoDesktop;
-      delete globals.__veltoShell;
-      delete globals.qt;
+      for (const name of names) delete globals[name];
     }
   });
 });
