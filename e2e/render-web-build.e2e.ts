@@ -1,6 +1,7 @@
-// A web build of fixture projects, served on 127.0.0.1 and played in headless
-// Chromium with WebGL through SwiftShader; the checks read the game canvas's
-// pixels at points the scenes put known colours on.
+// Web builds of fixture projects, made by the builder sidecar from the runtime
+// template, served on 127.0.0.1 and played in headless Chromium with WebGL
+// through SwiftShader; the checks read the game canvas's pixels at points the
+// scenes put known colours on.
 import { readFile, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';

@@ -1,6 +1,6 @@
 // Driving a game page in headless Chromium: WebGL through SwiftShader, waiting
 // for the game to run, and reading pixels straight from the game canvas.
-import { cp, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -21,13 +21,25 @@ export function ensureRuntimeTemplate(): string {
   return RUNTIME_TEMPLATE;
 }
 
-/** A web build's folder: the runtime page with the project and its build configuration beside it. */
-export async function stageWebBuild(project: unknown, buildConfig: unknown): Promise<{ dir: string; remove(): Promise<void> }> {
-  const dir = await mkdtemp(path.join(tmpdir(), 'velto-render-'));
-  await cp(ensureRuntimeTemplate(), dir, { recursive: true });
-  await writeFile(path.join(dir, 'project.json'), JSON.stringify(project));
-  await writeFile(path.join(dir, 'build-config.json'), JSON.stringify(buildConfig));
-  return { dir, remove: () => rm(dir, { recursive: true, force: true }) };
+const BUILDER = path.join(REPO, 'tools', 'builder', 'run-builder-sidecar.mjs');
+
+/**
+ * A web build made by the real builder sidecar from the runtime template: the
+ * standalone page with the project, its build configuration and asset files.
+ */
+export async function stageWebBuild(project: unknown, options: Record<string, unknown>): Promise<{ dir: string; remove(): Promise<void> }> {
+  const work = await mkdtemp(path.join(tmpdir(), 'velto-render-'));
+  const requestPath = path.join(work, 'request.json');
+  const resultPath = path.join(work, 'result.json');
+  await writeFile(requestPath, JSON.stringify({ project, options: { ...options, outputDirectory: path.join(work, 'out') } }));
+  try {
+    execFileSync(process.execPath, [BUILDER, requestPath, resultPath, ensureRuntimeTemplate()], { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    const stderr = (error as { stderr?: Buffer }).stderr?.toString().trim();
+    throw new Error(`the web build failed: ${stderr || String(error)}`);
+  }
+  const result = JSON.parse(await readFile(resultPath, 'utf8')) as { outputPath: string };
+  return { dir: result.outputPath, remove: () => rm(work, { recursive: true, force: true }) };
 }
 
 /** Waits until the status line is hidden (the game runs) or shows an error. */
