@@ -253,3 +253,25 @@ export default class Mover extends Script { update() { Scene.findByName('${targe
     expect(drawn.entities.find((candidate) => candidate.id === still.id)).toBe(game.runtime.getScene().entities[1]);
   });
 });
+
+describe('UI focus', () => {
+  it('focuses buttons for pointer entry, clicks and dialogue requests, not for other UI events', async () => {
+    const focused: string[] = [];
+    const dialogueEvents: string[] = [];
+    let requestFocus: ((entityId: string) => void) | undefined;
+    const systems: Partial<RuntimeSystemFactories> = {
+      createDialogue: (context) => {
+        requestFocus = (entityId) => context.focusEntity(entityId);
+        return { update: () => {}, handleUIEvent: (entityId, type) => dialogueEvents.push(`${type} ${entityId}`), destroy: () => {} };
+      },
+      createUIFocus: () => ({ update: () => {}, focus: (entityId) => focused.push(entityId), clear: () => {} }),
+    };
+    const game = await startHeadless(project([scene('Main', [entity('Menu')])]), { systems });
+    const types = ['pointerenter', 'click', 'pointerexit', 'focus', 'blur'] as const;
+    for (const type of types) game.runtime.dispatchUIEvent(`button_${type}`, type);
+    requestFocus?.('choice_1');
+    expect(focused).toEqual(['button_pointerenter', 'button_click', 'choice_1']);
+    expect(dialogueEvents).toEqual(types.map((type) => `${type} button_${type}`));
+    game.runtime.stop();
+  });
+});

@@ -332,6 +332,7 @@ export class GameRuntime {
         this.#dialogue?.handleUIEvent(entityId, type);
       },
       onUIFocusChanged: (entityId, pressed) => this.#callbacks.onUIFocusChanged?.(entityId, pressed),
+      focusEntity: (entityId) => this.#uiFocus?.focus(entityId),
     };
   }
 

@@ -87,6 +87,9 @@ export interface SceneSystemContext {
   onAnimationEvent(entityId: string, event: unknown): void;
   onUIFocusEvent(entityId: string, type: string): void;
   onUIFocusChanged(entityId: string | null, pressed: boolean): void;
+  // Asks the scene's UI focus navigation to focus a button (the dialogue system's first choice);
+  // the navigation is built after the dialogue system, so this reaches whichever is current.
+  focusEntity(entityId: string): void;
 }
 
 export interface RuntimeSystemFactories {
