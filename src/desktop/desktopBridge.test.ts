@@ -1,7 +1,14 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { AssetData, ProjectData } from '../shared/types';
 import { APPLICATION_MENU } from './applicationMenu';
-import { createDesktopBridge, EVENT_MENU_COMMAND, EVENT_PREVIEW_STATE, EVENT_PROJECT_FILE_OPENED, type DesktopBridgeDeps } from './desktopBridge';
+import {
+  createDesktopBridge,
+  EVENT_MCP_PROJECT_CHANGED,
+  EVENT_MENU_COMMAND,
+  EVENT_PREVIEW_STATE,
+  EVENT_PROJECT_FILE_OPENED,
+  type DesktopBridgeDeps,
+} from './desktopBridge';
 import { PROJECT_PATHS_KEY } from './projectPaths';
 import { FakeShell, flushPromises, MemoryStorage } from './testing/fakeShell';
 import { projectFixture } from './testing/projectFixture';
@@ -34,6 +41,34 @@ describe('desktop bridge start-up', () => {
     expect(shell.calls[0].command).toBe('current_project_path');
     expect(shell.calls.at(-1)?.command).toBe('desktop_platform');
     expect(shell.callsOf('shell:set_menu')[0].args).toEqual({ menu: APPLICATION_MENU });
+  });
+
+  it('reads the platform only once the menu is installed and every host event is listened to', async () => {
+    const inPlaceAtPlatform: Record<string, boolean> = {};
+    const shell = new FakeShell();
+    let menuInstalled = false;
+    shell.handle('shell:set_menu', async () => {
+      // The menu and the listeners are set up together, after the current path is known.
+      expect(shell.calls.map((call) => call.command)).toEqual(['current_project_path', 'shell:set_menu']);
+      await flushPromises();
+      menuInstalled = true;
+      return null;
+    });
+    shell.handle('desktop_platform', () => {
+      inPlaceAtPlatform.menu = menuInstalled;
+      for (const event of [EVENT_PROJECT_FILE_OPENED, EVENT_MCP_PROJECT_CHANGED, EVENT_PREVIEW_STATE, EVENT_MENU_COMMAND]) {
+        inPlaceAtPlatform[event] = shell.isListening(event);
+      }
+      return 'linux';
+    });
+    await setup(shell).bridge;
+    expect(inPlaceAtPlatform).toEqual({
+      menu: true,
+      [EVENT_PROJECT_FILE_OPENED]: true,
+      [EVENT_MCP_PROJECT_CHANGED]: true,
+      [EVENT_PREVIEW_STATE]: true,
+      [EVENT_MENU_COMMAND]: true,
+    });
   });
 
   it('a failing command rejects with the host text itself', async () => {
@@ -255,6 +290,38 @@ describe('save: choosing the path', () => {
     storage.setItem(PROJECT_PATHS_KEY, text);
     const saved = await bridge.saveProjectFile({ project: projectFixture({ id: 'p5' }) });
     expect(saved?.path).toBe('/chosen/picked.velto');
+  });
+});
+
+describe('project-path map: storage that fails', () => {
+  const broken = (failing: 'getItem' | 'setItem'): MemoryStorage => {
+    const storage = new MemoryStorage();
+    storage[failing] = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+    return storage;
+  };
+
+  it.each([
+    ['reading throws', 'getItem' as const],
+    ['writing throws', 'setItem' as const],
+  ])('when %s, opening and saving still work and the save asks for a name', async (_label, failing) => {
+    const shell = savingShell({ open_recent_project: () => openedFrom('/g/x.velto', projectFixture({ id: 'other' })) });
+    const bridge = await setup(shell, broken(failing)).bridge;
+    await expect(bridge.openRecentProject('/g/x.velto')).resolves.toMatchObject({ path: '/g/x.velto' });
+    await expect(bridge.saveProjectFile({ project: projectFixture({ id: 'p6' }) })).resolves.toMatchObject({ path: '/chosen/picked.velto' });
+    // The current project is still known in memory: its next save goes to the same file without a dialog.
+    await expect(bridge.saveProjectFile({ project: projectFixture({ id: 'p6' }) })).resolves.toMatchObject({ path: '/chosen/picked.velto' });
+    expect(shell.callsOf('shell:save_dialog').length).toBe(1);
+  });
+
+  it('writing keeps the members already stored for other projects', async () => {
+    const shell = savingShell();
+    const storage = new MemoryStorage();
+    storage.setItem(PROJECT_PATHS_KEY, JSON.stringify({ older: '/games/older.velto' }));
+    const bridge = await setup(shell, storage).bridge;
+    await bridge.saveProjectFile({ project: projectFixture({ id: 'p7' }) });
+    expect(JSON.parse(storage.getItem(PROJECT_PATHS_KEY) ?? '{}')).toEqual({ older: '/games/older.velto', p7: '/chosen/picked.velto' });
   });
 });
 

@@ -54,6 +54,11 @@ export class FakeShell {
     for (const handler of this.listeners.get(event) ?? []) handler(JSON.parse(JSON.stringify(payload)));
   }
 
+  /** True while at least one handler listens to the event. */
+  isListening(event: string): boolean {
+    return (this.listeners.get(event)?.size ?? 0) > 0;
+  }
+
   callsOf(command: string): RecordedCall[] {
     return this.calls.filter((call) => call.command === command);
   }
