@@ -1,13 +1,14 @@
 // The game preview window of the real desktop host: the editor page opens it
 // with a fixture project, the preview page plays the game (checked on a
 // screenshot taken over the DevTools protocol and on the canvas's own pixels),
-// and opening it again with another project reloads the same window. A copy of
+// opening it again with another project reloads the same window, and pausing
+// holds the picture still until it resumes. A copy of
 // the executable with a game folder beside it starts straight into that game.
 import { copyFile, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { createSpriteRenderer, vec } from '../src/engine/components/factories';
+import { createParticleEmitter, createSpriteRenderer, vec } from '../src/engine/components/factories';
 import type { ProjectData } from '../src/shared/types';
 import {
   EDITOR_URL,
@@ -81,6 +82,21 @@ async function screenshotOfCanvas(session: PageSession) {
     colorAt(image, (offsetX + (worldX + SCREEN.width / 2) * scale) * density, (offsetY + (worldY + SCREEN.height / 2) * scale) * density);
 }
 
+/** A digest of the whole drawing buffer, to tell whether frames are still being drawn. */
+async function canvasDigest(session: PageSession): Promise<string> {
+  return session.evaluate<string>(`new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
+    const canvas = document.getElementById('game-canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width; copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    let hash = 0;
+    for (let i = 0; i < data.length; i += 1) hash = (hash * 31 + data[i]) | 0;
+    resolve(String(hash));
+  })))`);
+}
+
 /** The canvas's drawing buffer at a world point, read inside an animation frame. */
 async function canvasColor(session: PageSession, worldX: number, worldY: number): Promise<Rgb> {
   return session.evaluate<Rgb>(`new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
@@ -130,6 +146,24 @@ describe('game preview window', () => {
     const colorOfWorld = await screenshotOfCanvas(preview!);
     expect(near(colorOfWorld(-80, 0), [0, 255, 0]), `left block ${colorOfWorld(-80, 0)}`).toBe(true);
     expect(near(colorOfWorld(80, 0), [255, 255, 0]), `right block ${colorOfWorld(80, 0)}`).toBe(true);
+  });
+});
+
+describe('pausing the preview', () => {
+  it('stops drawing new frames while paused and goes on after resuming', async () => {
+    const project = blocksProject('Sparks', '#ff0000', '#0000ff');
+    const emitter = { ...createParticleEmitter(), rate: 120, speed: { min: 60, max: 120 } };
+    project.scenes[0].entities.push(fixtureEntity('sparks', vec(0, 0), [emitter]));
+    expect((await editor.invoke('open_game_preview', { project })).ok).toBe(true);
+    await waitForPreviewGame(preview!, 'Sparks — Game Preview');
+    expect(await editor.invoke('set_game_preview_paused', { paused: true })).toEqual({ ok: true, value: null });
+    // Give the pause event a moment to reach the page, then the picture must hold still.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const pausedA = await canvasDigest(preview!);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await canvasDigest(preview!)).toBe(pausedA);
+    expect((await editor.invoke('set_game_preview_paused', { paused: false })).ok).toBe(true);
+    await waitFor('frames after resuming', async () => (await canvasDigest(preview!)) !== pausedA, 10000);
   });
 });
 
