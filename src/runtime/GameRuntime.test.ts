@@ -196,6 +196,49 @@ describe('runtime life', () => {
     expect(game.messages().filter((line) => line.startsWith('Play Mode'))).toHaveLength(1);
   });
 
+  it('brings no script back and draws nothing when a host callback stops the game mid-frame', async () => {
+    const lifecycle = await compiledScript(
+      'Life.ts',
+      `import { Script, Debug } from '@engine/runtime';
+export default class Life extends Script {
+  awake() { Debug.log('awake'); }
+  start() { Debug.log('start'); }
+  update() { Debug.log('update'); }
+  fixedUpdate() { Debug.log('fixedUpdate'); }
+  onDestroy() { Debug.log('onDestroy'); }
+}`,
+    );
+    const frames = new ManualFrameSource();
+    const lines: string[] = [];
+    let drawn = 0;
+    const source = project([scene('Main', [entity('Hero', [scriptComponent(lifecycle.id)])])], [lifecycle]);
+    const runtime: GameRuntime = new GameRuntime(
+      source,
+      source.activeSceneId,
+      {
+        onFrame: () => {
+          drawn += 1;
+        },
+        // Stops from the callback that runs between the frame's updates and its physics steps.
+        onAnimatorDebug: () => {
+          if (lines.includes('update')) runtime.stop();
+        },
+        onLog: (_level, message) => lines.push(message),
+      },
+      { frameSource: frames },
+    );
+    await runtime.start(null);
+    frames.frame();
+    expect(drawn).toBe(1);
+    expect(lines.filter((line) => !line.startsWith('Scene ') && !line.startsWith('Play Mode'))).toEqual([
+      'awake',
+      'start',
+      'update',
+      'onDestroy',
+    ]);
+    expect(runtime.running).toBe(false);
+  });
+
   it('starts only once', async () => {
     const frames = new ManualFrameSource();
     const loaded: string[] = [];

@@ -256,7 +256,8 @@ export class GameRuntime {
         this.#physics?.step(this.#scene, FIXED_STEP_MILLISECONDS);
         this.#fixedAccumulator = Math.max(0, this.#fixedAccumulator - FIXED_DELTA_SECONDS);
       }
-      this.#callbacks.onFrame(this.#renderScene(), gameplayDelta);
+      // A host callback earlier in this frame may have stopped the game: nothing is drawn then.
+      if (this.#running) this.#callbacks.onFrame(this.#renderScene(), gameplayDelta);
     }
     this.#input.endFrame();
     if (this.#running) this.#requestFrame();

@@ -117,6 +117,9 @@ export class ScriptSystem {
   #recordCount = 0;
   #stamp = 0;
   #started = false;
+  // A host lives for one scene; once destroyed it must not bring scripts back, even when the
+  // runtime is stopped in the middle of a frame that still calls into it.
+  #destroyed = false;
   #destroyNoticed = false;
   #lastEntityCount = 0;
   // One report per Script component for a failure that would otherwise repeat at every
@@ -139,12 +142,14 @@ export class ScriptSystem {
   }
 
   start(): void {
+    if (this.#destroyed) return;
     this.#synchronize();
     this.#started = true;
     for (const record of this.#ordered) this.#startRecord(record);
   }
 
   update(deltaSeconds: number): void {
+    if (this.#destroyed) return;
     this.#synchronize();
     for (const record of this.#ordered) {
       if (!record.active || record.detached) continue;
@@ -154,6 +159,7 @@ export class ScriptSystem {
   }
 
   fixedUpdate(deltaSeconds: number): void {
+    if (this.#destroyed) return;
     this.#synchronize();
     for (const record of this.#ordered) {
       if (!record.active || record.detached) continue;
@@ -163,6 +169,7 @@ export class ScriptSystem {
   }
 
   advanceTime(scaledDelta: number, unscaledDelta: number): void {
+    if (this.#destroyed) return;
     this.#synchronize();
     this.#timers.update(scaledDelta, unscaledDelta);
   }
@@ -236,6 +243,7 @@ export class ScriptSystem {
   }
 
   destroy(): void {
+    this.#destroyed = true;
     for (const record of this.#ordered) this.#destroyRecord(record);
     this.#ordered = [];
     this.#recordsByEntity.clear();
