@@ -29,6 +29,13 @@ function savingShell(extra: Record<string, (args: Record<string, unknown>) => un
   });
 }
 
+/** Storage in which the fixture project (id "project_1") was last filed at `path`. */
+function filedAt(path: string): MemoryStorage {
+  const storage = new MemoryStorage();
+  storage.setItem(PROJECT_PATHS_KEY, JSON.stringify({ project_1: path }));
+  return storage;
+}
+
 function openedFrom(path: string, project: ProjectData): OpenedProject {
   return { path, project };
 }
@@ -199,11 +206,18 @@ describe('save: choosing the path', () => {
       dialog: false,
     },
     {
-      behaviour: 'the host path while no project id is current',
+      behaviour: 'a document without id takes the host path while no project id is current',
       currentPath: '/games/from-host.velto',
-      project: projectFixture({ id: 'p3' }),
+      project: projectFixture({ id: '' }),
       expected: '/games/from-host.velto',
       dialog: false,
+    },
+    {
+      behaviour: 'a document whose id was never filed asks instead of replacing the host file',
+      currentPath: '/games/from-host.velto',
+      project: projectFixture({ id: 'p3' }),
+      expected: '/chosen/picked.velto',
+      dialog: true,
     },
     {
       behaviour: 'a document without id uses the current path only while no project id is current',
@@ -329,13 +343,12 @@ describe('save: one save in flight', () => {
   it('two calls before the first finishes make one host save and share its result', async () => {
     let finish: (value: unknown) => void = () => {};
     const shell = new FakeShell({
-      current_project_path: () => '/games/a.velto',
       save_project_file: (args) =>
         new Promise((resolve) => {
           finish = () => resolve({ path: args.projectPath, project: args.project });
         }),
     });
-    const bridge = await setup(shell).bridge;
+    const bridge = await setup(shell, filedAt('/games/a.velto')).bridge;
     const first = bridge.saveProjectFile({ project: projectFixture({ name: 'First' }) });
     const second = bridge.saveProjectFile({ project: projectFixture({ name: 'Second' }), saveAs: true });
     await flushPromises();
@@ -356,13 +369,12 @@ describe('save: one save in flight', () => {
   it('a failed save clears the slot and reports the host text', async () => {
     let fail = true;
     const shell = new FakeShell({
-      current_project_path: () => '/games/a.velto',
       save_project_file: (args) => {
         if (fail) throw 'Permission denied';
         return { path: args.projectPath, project: args.project };
       },
     });
-    const bridge = await setup(shell).bridge;
+    const bridge = await setup(shell, filedAt('/games/a.velto')).bridge;
     await expect(bridge.saveProjectFile({ project: projectFixture() })).rejects.toBe('Permission denied');
     fail = false;
     await expect(bridge.saveProjectFile({ project: projectFixture() })).resolves.toMatchObject({ path: '/games/a.velto' });
@@ -417,12 +429,11 @@ describe('remember', () => {
 
   it('a written file is a successful save even when the recent list cannot follow, with a warning', async () => {
     const shell = savingShell({
-      current_project_path: () => '/games/a.velto',
       remember_recent_project: () => {
         throw 'Disk quota exceeded';
       },
     });
-    const { bridge: pending, warn } = setup(shell);
+    const { bridge: pending, warn } = setup(shell, filedAt('/games/a.velto'));
     const bridge = await pending;
     const saved = await bridge.saveProjectFile({ project: projectFixture() });
     expect(saved?.path).toBe('/games/a.velto');

@@ -157,7 +157,10 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
     if (id !== null && id === currentProjectId && currentPath !== null) return currentPath;
     const stored = id !== null ? readProjectPath(storage, id) : null;
     if (stored !== null) return stored;
-    if (currentProjectId === null) return currentPath;
+    // The host's file is taken without asking only for a document that cannot be told apart by id.
+    // A document with an id that was never filed is another project than whatever that file holds
+    // (an opened or saved project's id is in the path map), so writing it there would replace it.
+    if (currentProjectId === null && id === null) return currentPath;
     return null;
   }
 
