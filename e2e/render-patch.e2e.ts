@@ -183,6 +183,12 @@ describe('renderer lifecycle', () => {
     expect(warnings).toContain('Unable to load font asset Broken.ttf');
   });
 
+  it('a texture outside the preloaded set loads when first drawn', async () => {
+    const s = scene([fixtureEntity('late', vec(0, 0), [{ ...createSpriteRenderer('asset_grey', vec(40, 40)), tint: '#ffffff' }])]);
+    const color = await call('centreColorAfterRender', s, [white, grey], []);
+    expect(color.slice(0, 3).every((channel) => Math.abs(channel - 128) <= 3)).toBe(true);
+  });
+
   it('leaving play removes particles and lights and restores the editor camera', async () => {
     const result = await call('kindsAroundExitRuntime', baseScene());
     expect(result.before.some((key) => key.endsWith(':particle'))).toBe(true);

@@ -409,11 +409,26 @@ export class SceneRenderer {
   }
 
   private addSprite(entityId: string, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
-    const display = createSpriteDisplay(entityId, component, this.textures.forAssetId(component.assetId, assets) ?? Texture.WHITE);
+    const texture = this.textures.forAssetId(component.assetId, assets);
+    const display = createSpriteDisplay(entityId, component, texture ?? Texture.WHITE);
     applySpriteDisplay(display, component, world, position, this.placementFor(component, assets));
     this.worldLayer(component.sortingLayer).objects.addChild(display.sprite);
     this.sprites.set(entityId, display);
     this.remember(refreshSpriteObject(display));
+    if (!texture && component.assetId) this.loadWhenFirstDrawn(entityId, display, component.assetId, assets);
+  }
+
+  /** Textures outside the preloaded set load when first drawn; the sprite shows white until then. */
+  private loadWhenFirstDrawn(entityId: string, display: SpriteDisplay, assetId: string, assets: readonly AssetData[]): void {
+    const version = this.renderVersion;
+    this.textures
+      .load(assets, new Set([assetId]))
+      .then(() => {
+        if (version !== this.renderVersion || this.sprites.get(entityId) !== display || display.assetId !== assetId) return;
+        const texture = this.textures.forAssetId(assetId, assets);
+        if (texture) setSpriteTexture(display, texture, assetId);
+      })
+      .catch((error: unknown) => console.warn(`[Velto] Texture ${assetId} could not be loaded`, error));
   }
 
   private patchSprite(display: SpriteDisplay, component: SpriteRendererComponent, world: WorldTransform, position: Vector2): boolean {

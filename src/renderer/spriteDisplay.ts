@@ -67,13 +67,19 @@ export function createSpriteDisplay(entityId: string, component: SpriteRendererC
   };
 }
 
+/** Swaps the texture and keeps the drawn size: the scale is measured against the texture's size. */
 export function setSpriteTexture(display: SpriteDisplay, texture: Texture, assetId: string | null): void {
+  const widthRatio = display.origWidth / Math.max(1e-9, texture.orig.width);
+  const heightRatio = display.origHeight / Math.max(1e-9, texture.orig.height);
   display.sprite.texture = texture;
   display.assetId = assetId;
   display.origWidth = texture.orig.width;
   display.origHeight = texture.orig.height;
-  // The scale depends on the texture's size: write it again.
-  display.scaleX = NaN;
+  if (Number.isFinite(display.scaleX) && Number.isFinite(display.scaleY)) {
+    display.scaleX *= widthRatio;
+    display.scaleY *= heightRatio;
+    display.sprite.scale.set(display.scaleX, display.scaleY);
+  }
 }
 
 function applyHitFlash(display: SpriteDisplay, amount: number): void {

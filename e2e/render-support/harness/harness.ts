@@ -131,7 +131,31 @@ async function kindsAroundExitRuntime(scene: SceneData) {
   }
 }
 
+/** The colour at the centre of the canvas a few frames after a render with the given preload set. */
+async function centreColorAfterRender(scene: SceneData, assets: AssetData[], preload: string[]) {
+  const renderer = await createRenderer();
+  try {
+    renderer.enterRuntime();
+    await renderer.render(scene, assets, [], false, 'move', new Set(preload));
+    for (let i = 0; i < 10; i += 1) await nextFrame();
+    return await new Promise<number[]>((resolve) =>
+      requestAnimationFrame(() => {
+        const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d')!;
+        context.drawImage(canvas, 0, 0);
+        resolve(Array.from(context.getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data));
+      }),
+    );
+  } finally {
+    renderer.destroy();
+  }
+}
+
 const harness = {
+  centreColorAfterRender,
   createRenderer,
   patchAfterRender,
   cameraTrail,
