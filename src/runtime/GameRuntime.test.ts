@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { createBoxCollider2D } from '../engine/components/colliders';
-import { createRigidbody2D } from '../engine/components/factories';
+import { createCamera2D, createRigidbody2D } from '../engine/components/factories';
 import type { SceneData, TransformComponent } from '../shared/types';
 import { getTransform } from '../shared/utils/transforms';
 import { GameRuntime } from './GameRuntime';
 import { ManualFrameSource } from './frameSource';
-import type { RuntimePhysics, RuntimeSystemFactories } from './runtimeSystems';
+import type { Vector2Like } from './math/Vector2';
+import { inertInput, type RuntimePhysics, type RuntimeSystemFactories } from './runtimeSystems';
 import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from './testing/runtimeFixtures';
 
 // A physics world that only counts what the runtime asks of it and moves dynamic bodies right
@@ -316,5 +317,52 @@ describe('UI focus', () => {
     expect(focused).toEqual(['button_pointerenter', 'button_click', 'choice_1']);
     expect(dialogueEvents).toEqual(types.map((type) => `${type} button_${type}`));
     game.runtime.stop();
+  });
+});
+
+describe('pointer to world conversion', () => {
+  // The project is 1280 by 720; the camera (when there is one) sits at (100, 50).
+  const cases: Array<{
+    title: string;
+    camera?: { zoom: number; follow?: boolean; primary?: boolean; enabled?: boolean };
+    viewport?: Vector2Like;
+    surface?: { clientWidth: number; clientHeight: number };
+    screen: Vector2Like;
+    expected: Vector2Like;
+  }> = [
+    { title: 'no camera: the world origin at the middle of the project size', screen: { x: 640, y: 360 }, expected: { x: 0, y: 0 } },
+    { title: 'a primary camera at its own position', camera: { zoom: 1 }, screen: { x: 0, y: 0 }, expected: { x: -540, y: -310 } },
+    { title: 'zoom divides the distance from the middle', camera: { zoom: 2 }, screen: { x: 1280, y: 720 }, expected: { x: 420, y: 230 } },
+    { title: 'a zero zoom counts as 0.0001', camera: { zoom: 0 }, screen: { x: 641, y: 360 }, expected: { x: 10100, y: 50 } },
+    { title: 'the follow target is the camera point', camera: { zoom: 1, follow: true }, screen: { x: 640, y: 360 }, expected: { x: -30, y: 70 } },
+    { title: 'a camera that is not primary is ignored', camera: { zoom: 2, primary: false }, screen: { x: 640, y: 360 }, expected: { x: 0, y: 0 } },
+    { title: 'a disabled camera is ignored', camera: { zoom: 2, enabled: false }, screen: { x: 640, y: 360 }, expected: { x: 0, y: 0 } },
+    { title: 'the fixed viewport wins over the surface', viewport: { x: 400, y: 200 }, surface: { clientWidth: 800, clientHeight: 600 }, screen: { x: 200, y: 100 }, expected: { x: 0, y: 0 } },
+    { title: 'the surface size without a fixed viewport', surface: { clientWidth: 800, clientHeight: 600 }, screen: { x: 400, y: 300 }, expected: { x: 0, y: 0 } },
+    { title: 'a collapsed surface axis falls back to the project size', surface: { clientWidth: 800, clientHeight: 0 }, screen: { x: 400, y: 360 }, expected: { x: 0, y: 0 } },
+  ];
+
+  it.each(cases)('converts with $title', async ({ camera, viewport, surface, screen, expected }) => {
+    const target = entity('Target');
+    getTransform(target)!.position = { x: -30, y: 70 };
+    const entities = [target];
+    if (camera) {
+      const component = { ...createCamera2D(), zoom: camera.zoom, primary: camera.primary ?? true, enabled: camera.enabled ?? true };
+      if (camera.follow) component.followTargetId = target.id;
+      const holder = entity('Camera', [component]);
+      getTransform(holder)!.position = { x: 100, y: 50 };
+      entities.push(holder);
+    }
+    let resolver: ((point: Vector2Like) => Vector2Like) | null = null;
+    const systems: Partial<RuntimeSystemFactories> = {
+      createInput: () => ({ ...inertInput(), setWorldPositionResolver: (given) => (resolver = given) }),
+    };
+    const source = project([scene('Main', entities)]);
+    const runtime = new GameRuntime(source, source.activeSceneId, { onFrame: () => {} }, { frameSource: new ManualFrameSource(), systems, viewport });
+    await runtime.start(surface ?? null);
+    const world = resolver!(screen);
+    expect(world.x).toBeCloseTo(expected.x, 6);
+    expect(world.y).toBeCloseTo(expected.y, 6);
+    runtime.stop();
   });
 });
