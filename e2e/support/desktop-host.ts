@@ -308,9 +308,12 @@ export interface NativeWindow {
   height: number;
 }
 
-function runTool(command: string, args: string[], display: XvfbDisplay): Promise<string> {
+function runTool(command: string, args: string[], display: XvfbDisplay, timeoutMs = 10000): Promise<string> {
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, { env: { ...process.env, DISPLAY: display.display }, stdio: ['ignore', 'pipe', 'pipe'] });
+    // A tool waiting for a window state that never comes must not hang the test.
+    const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+    child.once('exit', () => clearTimeout(timer));
     let out = '';
     let err = '';
     child.stdout.on('data', (chunk) => (out += chunk.toString()));

@@ -2,31 +2,73 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUuid>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
 namespace velto::shell {
+namespace {
 
-void save_downloads_where_the_user_chooses(QWebEngineProfile& profile) {
-  QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile, [](QWebEngineDownloadRequest* download) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
-    // The request is cancelled unless accepted before this handler returns,
-    // so the dialog is modal here.
-    const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save File"),
-                                                        QDir(folder).filePath(download->suggestedFileName()));
-    if (chosen.isEmpty()) {
-      download->cancel();
-      return;
-    }
-    const QFileInfo target(chosen);
-    download->setDownloadDirectory(target.absolutePath());
-    download->setDownloadFileName(target.fileName());
-    download->accept();
+bool move_file(const QString& from, const QString& to) {
+  if (QFile::exists(to) && !QFile::remove(to)) return false;  // the dialog already confirmed replacing it
+  if (QFile::rename(from, to)) return true;
+  // A rename cannot cross file systems; copy and drop the staged file.
+  if (!QFile::copy(from, to)) return false;
+  QFile::remove(from);
+  return true;
+}
+
+void ask_where_to_save(const QString& staged, const QString& suggested_name) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  auto* dialog = new QFileDialog(QApplication::activeWindow(), QStringLiteral("Save File"),
+                                 QDir(folder).filePath(suggested_name));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, staged](int outcome) {
+    const QStringList chosen = outcome == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    if (chosen.isEmpty() || !move_file(staged, chosen.first())) QFile::remove(staged);
+    QDir().rmdir(QFileInfo(staged).absolutePath());
   });
+  dialog->open();
+}
+
+}  // namespace
+
+void save_downloads_where_the_user_chooses(QWebEngineProfile& profile, const QString& staging_folder) {
+  // The decision must be taken inside this handler, and a modal dialog here
+  // would stall the web engine's own tasks; so the file is accepted into a
+  // private staging folder and the question comes once it is complete.
+  QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &profile,
+                   [staging_folder](QWebEngineDownloadRequest* download) {
+                     const QString folder =
+                         QDir(staging_folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+                     if (!QDir().mkpath(folder)) {
+                       download->cancel();
+                       return;
+                     }
+                     const QString name = download->suggestedFileName();
+                     download->setDownloadDirectory(folder);
+                     download->setDownloadFileName(name);
+                     QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download,
+                                      [download, folder, name] {
+                                        if (!download->isFinished()) return;
+                                        const QString staged =
+                                            QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+                                        if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+                                          ask_where_to_save(staged, name);
+                                        } else {
+                                          QFile::remove(staged);
+                                          QDir().rmdir(folder);
+                                        }
+                                      });
+                     download->accept();
+                   });
 }
 
 }  // namespace velto::shell

@@ -2,10 +2,14 @@
 // are saved where the user chooses in a native save dialog.
 #pragma once
 
+#include <QString>
+
 class QWebEngineProfile;
 
 namespace velto::shell {
 
-void save_downloads_where_the_user_chooses(QWebEngineProfile& profile);
+// Downloads land in `staging_folder` first; once complete, a save dialog asks
+// where the file goes and it is moved there (or deleted when cancelled).
+void save_downloads_where_the_user_chooses(QWebEngineProfile& profile, const QString& staging_folder);
 
 }  // namespace velto::shell

@@ -61,7 +61,7 @@ Shell::Shell(HostEnvironment env) : state_(std::make_shared<DesktopState>()), en
   scheme_handler_ = new AppSchemeHandler(this);
   profile_->installUrlSchemeHandler(kAppScheme, scheme_handler_);
   profile_->scripts()->insert(shell_page_script());
-  save_downloads_where_the_user_chooses(*profile_);
+  save_downloads_where_the_user_chooses(*profile_, folder_text(env_.cache_dir / "downloads"));
 }
 
 Shell::~Shell() {

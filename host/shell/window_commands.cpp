@@ -92,8 +92,8 @@ void Shell::register_window_commands() {
       },
   });
 
-  // The build pipeline may register its own copy; this one keeps the
-  // portable start working until then.
+  // The build commands normally provide this; a table without it still
+  // serves the record the set-up step stored.
   if (registry_.find("get_portable_game") == nullptr) {
     registry_.add(CommandSpec{
         "get_portable_game",
