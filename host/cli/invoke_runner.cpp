@@ -51,7 +51,7 @@ InvokeRunner::~InvokeRunner() {
   if (stopped.ok() && *stopped) std::this_thread::sleep_for(std::chrono::milliseconds(250));
 }
 
-Result<json> InvokeRunner::call(const std::string& command, const json& args) {
+Result<json> InvokeRunner::call(const std::string& command, json args) {
   // The emitter keeps the writer alive on its own: a background thread may
   // emit after this call returns.
   std::weak_ptr<LineWriter> weak_writer = writer_;
@@ -64,7 +64,7 @@ Result<json> InvokeRunner::call(const std::string& command, const json& args) {
   };
   CommandContext ctx{*state_, env_, std::move(emit), kMainWindow};
   try {
-    return registry_.invoke(command, args, ctx);
+    return registry_.invoke(command, std::move(args), ctx);
   } catch (const std::exception& error) {
     return fail(error.what());
   }
@@ -77,7 +77,7 @@ int InvokeRunner::run_one(const std::string& command, ArgumentText args_text) {
     std::fprintf(err_, "invalid arguments for command %s: %s\n", command.c_str(), args.error().c_str());
     return 1;
   }
-  auto result = call(command, *args);
+  auto result = call(command, std::move(args).value());
   if (!result) {
     std::fprintf(err_, "%s\n", result.error().c_str());
     return 1;
@@ -89,7 +89,7 @@ int InvokeRunner::run_one(const std::string& command, ArgumentText args_text) {
 std::optional<json> InvokeRunner::run_batch_line(std::string_view line) {
   auto parsed = parse_json_text(line);
   if (!parsed) return json{{"ok", false}, {"error", parsed.error()}};
-  const json& request = *parsed;
+  json& request = *parsed;
   if (request.is_object() && request.contains("sleep") && !request.contains("command")) {
     const json& ms = request.at("sleep");
     if (!ms.is_number() || ms.get<double>() < 0) {
@@ -101,8 +101,8 @@ std::optional<json> InvokeRunner::run_batch_line(std::string_view line) {
   if (!request.is_object() || !request.contains("command") || !request.at("command").is_string()) {
     return json{{"ok", false}, {"error", "a batch line needs a text \"command\" or a \"sleep\""}};
   }
-  const json args = request.contains("args") ? request.at("args") : json::object();
-  auto result = call(request.at("command").get<std::string>(), args);
+  json args = request.contains("args") ? std::move(request.at("args")) : json::object();
+  auto result = call(request.at("command").get<std::string>(), std::move(args));
   if (!result) return json{{"ok", false}, {"error", result.error()}};
   return json{{"ok", true}, {"value", std::move(result).value()}};
 }

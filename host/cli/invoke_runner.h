@@ -74,7 +74,7 @@ class InvokeRunner {
   std::optional<nlohmann::json> run_batch_line(std::string_view line);
 
  private:
-  Result<nlohmann::json> call(const std::string& command, const nlohmann::json& args);
+  Result<nlohmann::json> call(const std::string& command, nlohmann::json args);
 
   HostEnvironment env_;
   CommandRegistry registry_;

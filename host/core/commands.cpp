@@ -1,5 +1,7 @@
 #include "core/commands.h"
 
+#include <utility>
+
 namespace velto {
 namespace {
 
@@ -62,12 +64,13 @@ std::vector<std::string> CommandRegistry::names() const {
   return result;
 }
 
-Result<nlohmann::json> CommandRegistry::invoke(const std::string& name, const nlohmann::json& args,
+Result<nlohmann::json> CommandRegistry::invoke(const std::string& name, nlohmann::json args,
                                                CommandContext& ctx) const {
   const CommandSpec* spec = find(name);
   if (spec == nullptr) return fail("command " + name + " not found");
   if (auto problem = check_arguments(*spec, args); !problem.empty()) return fail(problem);
-  return spec->handler(args.is_null() ? nlohmann::json::object() : args, ctx);
+  if (args.is_null()) args = nlohmann::json::object();
+  return spec->handler(std::move(args), ctx);
 }
 
 }  // namespace velto

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,7 +50,30 @@ struct CommandContext {
   std::string caller_label = kMainWindow;  // label of the window whose page called
 };
 
-using CommandHandler = std::function<Result<nlohmann::json>(const nlohmann::json& args, CommandContext& ctx)>;
+// A command's logic. It receives its arguments as an rvalue so that it may
+// move large documents out of them; handlers that only read them may still
+// take `const nlohmann::json&`. Called with arguments the caller keeps, it
+// hands the handler a copy.
+class CommandHandler {
+ public:
+  using Function = std::function<Result<nlohmann::json>(nlohmann::json&& args, CommandContext& ctx)>;
+
+  CommandHandler() = default;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, CommandHandler> &&
+                                              std::is_invocable_v<F&, nlohmann::json&&, CommandContext&>>>
+  CommandHandler(F function) : function_(std::move(function)) {}
+
+  Result<nlohmann::json> operator()(nlohmann::json&& args, CommandContext& ctx) const {
+    return function_(std::move(args), ctx);
+  }
+  Result<nlohmann::json> operator()(const nlohmann::json& args, CommandContext& ctx) const {
+    return function_(nlohmann::json(args), ctx);
+  }
+  explicit operator bool() const { return static_cast<bool>(function_); }
+
+ private:
+  Function function_;
+};
 
 struct CommandSpec {
   std::string name;
@@ -68,7 +93,8 @@ class CommandRegistry {
   std::vector<std::string> names() const;
 
   // Unknown name, bad arguments and handler failures all come back as one text.
-  Result<nlohmann::json> invoke(const std::string& name, const nlohmann::json& args, CommandContext& ctx) const;
+  // Callers that no longer need `args` move them in, sparing a copy.
+  Result<nlohmann::json> invoke(const std::string& name, nlohmann::json args, CommandContext& ctx) const;
 
  private:
   std::map<std::string, CommandSpec> commands_;

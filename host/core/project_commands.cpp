@@ -1,5 +1,6 @@
 // The project-file, asset, recent-list and platform commands of the host.
 #include <exception>
+#include <utility>
 
 #include "core/commands.h"
 #include "core/platform_dirs.h"
@@ -15,9 +16,9 @@ using nlohmann::json;
 // Commands answer with a value or one text; an unexpected exception (for
 // example memory exhaustion) becomes that text instead of ending the process.
 CommandHandler guarded(CommandHandler handler) {
-  return [handler = std::move(handler)](const json& args, CommandContext& ctx) -> Result<json> {
+  return [handler = std::move(handler)](json&& args, CommandContext& ctx) -> Result<json> {
     try {
-      return handler(args, ctx);
+      return handler(std::move(args), ctx);
     } catch (const std::exception& error) {
       return fail(error.what());
     }
@@ -29,12 +30,11 @@ Result<json> as_value(Result<OpenedProject> opened) {
   return opened_project_value(std::move(opened).value());
 }
 
-Result<json> reimport_project_assets(DesktopState& state, const json& project) {
-  if (auto valid = validate_project(project); !valid) return fail(valid.error());
+Result<json> reimport_project_assets(DesktopState& state, json document) {
+  if (auto valid = validate_project(document); !valid) return fail(valid.error());
   auto path = state.with([](DesktopStateInner& inner) { return inner.project_path; });
   if (!path) return fail(path.error());
   if (!path->has_value()) return fail(kReimportUnsavedMessage);
-  json document = project;
   if (auto hydrated = hydrate_project_assets(**path, document); !hydrated) return fail(hydrated.error());
   return opened_project_value(opened_project(**path, std::move(document)));
 }
@@ -55,13 +55,14 @@ void register_project_commands(CommandRegistry& registry) {
     return as_value(open_project_file(ctx.state, args.at("projectPath").get<std::string>()));
   });
   add(registry, "save_project_file", {{"projectPath", ArgKind::Text}, {"project", ArgKind::Any}},
-      [](const json& args, CommandContext& ctx) {
-        return as_value(save_project_file(ctx.state, args.at("projectPath").get<std::string>(), args.at("project")));
+      [](json&& args, CommandContext& ctx) {
+        return as_value(
+            save_project_file(ctx.state, args.at("projectPath").get<std::string>(), std::move(args.at("project"))));
       });
   add(registry, "consume_opened_project", {},
       [](const json&, CommandContext& ctx) { return consume_opened_project(ctx.state); });
   add(registry, "reimport_project_assets", {{"project", ArgKind::Any}},
-      [](const json& args, CommandContext& ctx) { return reimport_project_assets(ctx.state, args.at("project")); });
+      [](json&& args, CommandContext& ctx) { return reimport_project_assets(ctx.state, std::move(args.at("project"))); });
   add(registry, "get_recent_projects", {},
       [](const json&, CommandContext& ctx) -> Result<json> { return get_recent_projects(ctx.env.app_data_dir); });
   add(registry, "remember_recent_project",

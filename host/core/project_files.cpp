@@ -118,7 +118,7 @@ Result<OpenedProject> open_project_file(DesktopState& state, const std::filesyst
 }
 
 Result<OpenedProject> save_project_file(DesktopState& state, const std::filesystem::path& project_path,
-                                        const nlohmann::json& project) {
+                                        nlohmann::json project) {
   if (auto valid = validate_project(project); !valid) return fail(valid.error());
   std::filesystem::path path = project_path;
   if (!path.has_extension()) path += ".velto";
@@ -130,16 +130,15 @@ Result<OpenedProject> save_project_file(DesktopState& state, const std::filesyst
   // it); asset paths are resolved against it, so make it before storing assets.
   if (auto made = create_folders(path.parent_path()); !made) return fail(made.error());
 
-  nlohmann::json copy = project;
-  if (auto stored = store_project_assets(path, copy); !stored) return fail(stored.error());
-  auto text = file_form_text(copy);
+  if (auto stored = store_project_assets(path, project); !stored) return fail(stored.error());
+  auto text = file_form_text(project);
   if (!text) return fail(text.error());
   if (auto wrote = atomic_write(path, *text); !wrote) return fail(wrote.error());
   auto canonical = canonical_path(path);
   if (!canonical) return fail(canonical.error());
   auto remembered = state.with([&](DesktopStateInner& inner) { inner.project_path = *canonical; });
   if (!remembered) return fail(remembered.error());
-  return opened_project(*canonical, std::move(copy));
+  return opened_project(*canonical, std::move(project));
 }
 
 Result<nlohmann::json> current_project_path(DesktopState& state) {

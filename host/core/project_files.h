@@ -54,8 +54,10 @@ std::optional<std::string> open_project_argument(const std::vector<std::string>&
 
 // Command logic, also used by the recent list and the runner.
 Result<OpenedProject> open_project_file(DesktopState& state, const std::filesystem::path& project_path);
+// Takes the document by value: callers that are done with it move it in, and
+// the saved form is made from it in place.
 Result<OpenedProject> save_project_file(DesktopState& state, const std::filesystem::path& project_path,
-                                        const nlohmann::json& project);
+                                        nlohmann::json project);
 Result<nlohmann::json> current_project_path(DesktopState& state);
 Result<nlohmann::json> consume_opened_project(DesktopState& state);
 
