@@ -10,6 +10,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
+import type { AssetData } from '../src/shared/types/assets';
 import { createSpriteRenderer, vec } from '../src/engine/components/factories';
 import { fixtureEntity, fixtureProject, imageAsset } from './render-support/fixtures';
 import { WEBGL_ARGS, waitForGameRunning } from './render-support/page';
@@ -26,10 +27,17 @@ interface BuildResult {
   artifactPaths: string[];
 }
 
-function buildProject() {
+function buildProject(extraAssets: AssetData[] = []) {
   const hero = imageAsset('asset_hero', 'hero.png', pngDataUrl(2, 2, [[255, 0, 0, 255], [0, 255, 0, 255], [0, 0, 255, 255], [255, 255, 255, 255]]), 2, 2);
-  return fixtureProject('Cave Run', [fixtureEntity('hero', vec(0, 0), [createSpriteRenderer('asset_hero', vec(40, 40))])], { assets: [hero] });
+  return fixtureProject('Cave Run', [fixtureEntity('hero', vec(0, 0), [createSpriteRenderer('asset_hero', vec(40, 40))])], { assets: [hero, ...extraAssets] });
 }
+
+// Assets that leave the export with an empty `src`: a script (its code travels
+// as compiledSource) and an asset without content of its own.
+const CONTENTLESS_ASSETS: AssetData[] = [
+  { id: 'asset_mover', name: 'Mover.ts', type: 'script', mimeType: 'text/typescript', src: '', size: 0, sourceText: 'export const speed = 3;\n', compiledSource: 'exports.speed = 3;', diagnostics: [] },
+  { id: 'asset_blank', name: 'blank', type: 'image', mimeType: 'image/png', src: '', size: 0 },
+];
 
 async function veltoBuild(projectFile: string, target: string, out: string, cache: string): Promise<BuildResult> {
   const { stdout } = await run(veltoExecutable(), ['build', projectFile, '--target', target, '--out', out, '--cache', cache, '--app-name', 'Cave Run']);
@@ -94,10 +102,12 @@ describe('a web build', () => {
 
 describe('a linux build', () => {
   it('starts the exported executable as the game, which asks the host for its portable game', async () => {
-    const result = await veltoBuild(projectFile, 'linux', path.join(work, 'out'), path.join(work, 'cache'));
+    const gameFile = path.join(work, 'cave-with-script.velto');
+    await writeFile(gameFile, `${JSON.stringify(buildProject(CONTENTLESS_ASSETS), null, 2)}\n`);
+    const result = await veltoBuild(gameFile, 'linux', path.join(work, 'out'), path.join(work, 'cache'));
     const root = path.join(work, 'out', 'cave-run-linux');
     const executable = path.join(root, 'cave-run');
-    expect(result).toEqual({ target: 'linux', outputPath: root, includedAssetCount: 1, artifactPaths: [executable] });
+    expect(result).toEqual({ target: 'linux', outputPath: root, includedAssetCount: 3, artifactPaths: [executable] });
     expect(existsSync(path.join(root, 'game', 'assets', 'game', 'asset_hero-hero.png'))).toBe(true);
 
     const display = await startXvfb();
@@ -112,6 +122,7 @@ describe('a linux build', () => {
       if (!answer.ok) return;
       expect(answer.value.project.name).toBe('Cave Run');
       expect(answer.value.project.assets[0].src.startsWith('data:image/png;base64,iVBORw0KGgo')).toBe(true);
+      expect(answer.value.project.assets.slice(1).map((asset) => asset.src)).toEqual(['', '']);
       expect(answer.value.buildOptions).toMatchObject({ target: 'linux', portable: true, appName: 'Cave Run' });
       // The window takes the build's size (the project's 320 × 180 viewport) and the application name.
       const window = await waitFor('the game window', async () => (await nativeWindows(display)).find((w) => w.title.startsWith('Cave Run')), 15000);
