@@ -1,7 +1,7 @@
 import type { AssetData, ProjectData } from '../../shared/types';
 import type { RuntimeConsole } from './RuntimeConsole';
 import { ScriptModuleError } from './ScriptModuleError';
-import { registerEvaluatedScript, scriptAddress } from './ScriptSourceLocation';
+import { engineAppliesSourceMaps, registerEvaluatedScript, scriptAddress } from './ScriptSourceLocation';
 
 export interface ScriptModuleContext {
   engineModule: object;
@@ -69,9 +69,11 @@ function compileFailureMessage(asset: AssetData): string {
   return diagnostics.length > 0 ? diagnostics.join('\n') : `Script ${asset.name} has not compiled`;
 }
 
-export function moduleBody(asset: AssetData, compiledSource: string): string {
+export function moduleBody(asset: AssetData, compiledSource: string, engineMapsStacks = false): string {
   const lines = [compiledSource];
-  if (asset.sourceMap) {
+  // An engine that maps stacks itself gets no map, so that its stack positions stay the generated
+  // ones that script locations are mapped from.
+  if (asset.sourceMap && !engineMapsStacks) {
     lines.push(`//# sourceMappingURL=data:application/json;base64,${base64Utf8(JSON.stringify(asset.sourceMap))}`);
   }
   lines.push(`//# sourceURL=${scriptAddress(asset.name)}`);
@@ -122,7 +124,7 @@ export class ScriptModuleLoader {
 
   #evaluate(asset: AssetData, compiledSource: string, record: ModuleRecord): void {
     registerEvaluatedScript(asset);
-    const body = moduleBody(asset, compiledSource);
+    const body = moduleBody(asset, compiledSource, engineAppliesSourceMaps());
     const evaluate = new Function(...MODULE_PARAMETERS, body) as (...args: unknown[]) => void;
     const context = this.#context;
     const moduleObject = {

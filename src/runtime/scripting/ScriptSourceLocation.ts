@@ -44,6 +44,37 @@ export function functionBodyLineOffset(): number {
   return bodyLineOffset;
 }
 
+// Some engines (Node with source-map support on) rewrite stack positions through a map named by
+// a sourceMappingURL comment, and do it without allowing for the lines of the function text that
+// wraps an evaluated body, so the positions come out wrong and would then be mapped a second time
+// here. A probe whose map sends every line far away tells whether this engine does that; it is
+// asked afresh for each evaluation, since such support can be switched on while the program runs.
+const PROBE_ORIGINAL_LINE = 10000;
+const PROBE_MAP_BASE64 = btoa(
+  JSON.stringify({
+    version: 3,
+    sources: ['__map_probe__'],
+    names: [],
+    // Line 1 to original line 10000 (0-based 9999), then the same for the next lines.
+    mappings: ['AA+wTA', 'AAAA', 'AAAA', 'AAAA', 'AAAA', 'AAAA', 'AAAA', 'AAAA'].join(';'),
+  }),
+);
+
+export function engineAppliesSourceMaps(): boolean {
+  try {
+    new Function(
+      'a',
+      'b',
+      `throw new Error('probe');\n//# sourceMappingURL=data:application/json;base64,${PROBE_MAP_BASE64}\n//# sourceURL=${SCRIPT_ADDRESS_PREFIX}__map_probe__`,
+    )();
+  } catch (error) {
+    const stack = error instanceof Error ? error.stack : undefined;
+    const match = stack ? /:(\d+):\d+/.exec(stack.split('\n').find((line) => line.includes('__map_probe__')) ?? '') : null;
+    return match !== null && Number(match[1]) >= PROBE_ORIGINAL_LINE;
+  }
+  return false;
+}
+
 // Evaluated scripts by their escaped address name, so that a frame inside an imported module is
 // mapped through that module's map and reported as that module's location.
 interface EvaluatedScript {

@@ -173,6 +173,44 @@ describe('script errors', () => {
     expect(scriptLines(game.messages('info'))).toEqual(['Steady.update', 'Steady.update']);
   });
 
+  // Node with source-map support rewrites stack positions itself; locations must come out the same.
+  it.each([
+    { engine: 'an engine that leaves stacks alone', sourceMaps: false },
+    { engine: 'an engine that maps stacks through source maps', sourceMaps: true },
+  ])('locates an error and a log line in the TypeScript source with $engine', async ({ sourceMaps }) => {
+    const asset = await compiledScript(
+      'Located.ts',
+      [
+        "import { Script, Debug } from '@engine/runtime';",
+        '',
+        'export default class Located extends Script {',
+        '  count = 0;',
+        '  update(): void {',
+        '    this.count += 1;',
+        "      Debug.warn('here');",
+        "    throw new Error('boom');",
+        '  }',
+        '}',
+      ].join('\n'),
+    );
+    // The test runner formats stacks itself; Node's own formatter is the one that applies maps.
+    const runnerFormatter = Error.prepareStackTrace;
+    if (sourceMaps) delete (Error as { prepareStackTrace?: unknown }).prepareStackTrace;
+    process.setSourceMapsEnabled(sourceMaps);
+    try {
+      const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
+      game.frames.frame();
+      const located = game.logs.filter((line) => line.location).map((line) => [line.message, line.location?.line, line.location?.column]);
+      expect(located).toEqual([
+        ['here', 7, 13],
+        ['Hero.update(): boom', 8, 11],
+      ]);
+    } finally {
+      process.setSourceMapsEnabled(false);
+      Error.prepareStackTrace = runnerFormatter;
+    }
+  });
+
   it('reports a thrown non-error value as an unknown script error', async () => {
     const asset = await compiledScript(
       'Odd.ts',

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeScriptPath, scriptDirectory } from './ScriptModuleLoader';
+import { moduleBody, normalizeScriptPath, scriptDirectory } from './ScriptModuleLoader';
+import { scriptAssetRecord } from '../testing/runtimeFixtures';
 import { property, scriptPropertiesOf } from './property';
 import { decodeMappings, originalPosition } from './sourceMaps';
 import { firstScriptPosition } from './ScriptSourceLocation';
@@ -57,5 +58,19 @@ describe('source maps and stack positions', () => {
     ['at file:///app/main.js:1:1', undefined],
   ])('reads the first script position of %j', (stack, expected) => {
     expect(firstScriptPosition(stack)).toEqual(expected);
+  });
+});
+
+describe('evaluated module body', () => {
+  const map = { version: 3, file: 'My Game.js', sources: ['velto://scripts/My Game.ts'], names: [], mappings: 'AAAA' };
+  const mapLine = `//# sourceMappingURL=data:application/json;base64,${btoa(JSON.stringify(map))}`;
+  const addressLine = '//# sourceURL=velto://scripts/My%20Game.ts';
+  it.each([
+    { title: 'with its map for an engine that leaves stacks alone', sourceMap: map, engineMaps: false, expected: ['code();', mapLine, addressLine] },
+    { title: 'without a map for an engine that maps stacks itself', sourceMap: map, engineMaps: true, expected: ['code();', addressLine] },
+    { title: 'without a map when the asset has none', sourceMap: undefined, engineMaps: false, expected: ['code();', addressLine] },
+  ])('is the compiled code $title, then the escaped script address', ({ sourceMap, engineMaps, expected }) => {
+    const asset = scriptAssetRecord('My Game.ts', sourceMap ? { sourceMap } : {});
+    expect(moduleBody(asset, 'code();', engineMaps).split('\n')).toEqual(expected);
   });
 });
