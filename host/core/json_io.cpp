@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/utf8.h"
 
 namespace velto {
@@ -28,6 +32,43 @@ inline bool plain_word(const char* at) {
   const auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
   const uint64_t below_space = (word - kOnes * 0x20) & ~word & kHigh;
   return ((word & kHigh) | below_space | has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\'))) == 0;
+}
+
+inline bool plain_byte(uint8_t byte) {
+  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
+
+#ifdef __SSE2__
+// Bit i set when byte i of the 16 needs attention: as signed bytes, both
+// control characters and non-ASCII bytes are below 0x20.
+inline unsigned special_bytes(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(special));
+}
+#endif
+
+// The number of leading bytes that are copied as they are, both ways: no
+// quote, backslash, control character or non-ASCII byte. Data URLs are
+// nothing but such bytes, so this loop carries most of the document.
+inline size_t plain_prefix(const char* data, size_t size) {
+  size_t at = 0;
+#ifdef __SSE2__
+  while (at + 32 <= size) {
+    const unsigned first = special_bytes(data + at);
+    const unsigned second = special_bytes(data + at + 16);
+    if ((first | second) != 0) {
+      const unsigned both = first | (second << 16);
+      return at + static_cast<size_t>(__builtin_ctz(both));
+    }
+    at += 32;
+  }
+#endif
+  while (at + 8 <= size && plain_word(data + at)) at += 8;
+  while (at < size && plain_byte(static_cast<uint8_t>(data[at]))) ++at;
+  return at;
 }
 
 // ---------- writing ----------
@@ -144,15 +185,9 @@ class Writer {
     size_t run = 0;  // start of the bytes not yet copied
     size_t at = 0;
     while (at < size) {
-      if (at + 8 <= size && plain_word(data + at)) {
-        at += 8;
-        continue;
-      }
+      at += plain_prefix(data + at, size - at);
+      if (at >= size) break;
       const auto byte = static_cast<uint8_t>(data[at]);
-      if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) {
-        ++at;
-        continue;
-      }
       if (byte >= 0x80) {
         const size_t length = utf8_sequence_length(text, at);
         if (length != 0) {
@@ -415,12 +450,7 @@ class Reader {
     size_t run = at_;
     while (true) {
       // Plain runs are copied in one block once their end is known.
-      while (at_ + 8 <= size && plain_word(data + at_)) at_ += 8;
-      while (at_ < size) {
-        const auto byte = static_cast<uint8_t>(data[at_]);
-        if (byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x80) break;
-        ++at_;
-      }
+      at_ += plain_prefix(data + at_, size - at_);
       if (at_ >= size) failure("unexpected end of input inside a string");
       const auto byte = static_cast<uint8_t>(data[at_]);
       if (byte >= 0x80) {

@@ -84,6 +84,29 @@ TEST(JsonParse, StringEscapesAndSurrogatePairsRoundTrip) {
   EXPECT_FALSE(parse_json_text(R"("\ude00")").ok());
 }
 
+// Long strings are scanned in blocks; a byte that needs escaping (or a
+// multi-byte character) must be found wherever it sits in or across a block.
+TEST(JsonStrings, SpecialBytesAtEveryBlockOffsetMatchTheLibrary) {
+  const std::vector<std::string> specials = {"\"", "\\", "\n", std::string(1, '\x01'), "\x7f", "\xC3\xA9",
+                                             "\xF0\x9F\x98\x80"};
+  for (const auto& special : specials) {
+    for (size_t offset = 0; offset < 70; ++offset) {
+      const std::string text = std::string(offset, 'a') + special + std::string(70 - offset, 'b');
+      const json value = json::array({text, text + special});
+      const std::string written = to_compact_text(value);
+      EXPECT_EQ(written, value.dump()) << "offset " << offset;
+      auto parsed = parse_json_text(written);
+      ASSERT_TRUE(parsed.ok()) << parsed.error();
+      EXPECT_EQ(*parsed, value) << "offset " << offset;
+    }
+  }
+  // A control character left raw inside a long string is refused wherever it is.
+  for (size_t offset : {0, 5, 15, 16, 31, 32, 33, 47}) {
+    const std::string text = "\"" + std::string(offset, 'a') + '\t' + std::string(40, 'b') + "\"";
+    EXPECT_FALSE(parse_json_text(text).ok()) << "offset " << offset;
+  }
+}
+
 TEST(JsonParse, RepeatedMemberKeepsTheLastValueAndDeepNestingIsRefused) {
   auto parsed = parse_json_text(R"({"a": 1, "a": 2})");
   ASSERT_TRUE(parsed.ok());
