@@ -324,7 +324,7 @@ describe('pointer to world conversion', () => {
   // The project is 1280 by 720; the camera (when there is one) sits at (100, 50).
   const cases: Array<{
     title: string;
-    camera?: { zoom: number; follow?: boolean; primary?: boolean; enabled?: boolean };
+    camera?: { zoom: number; follow?: boolean; primary?: boolean; enabled?: boolean; targetWithoutTransform?: boolean };
     viewport?: Vector2Like;
     surface?: { clientWidth: number; clientHeight: number };
     screen: Vector2Like;
@@ -335,6 +335,7 @@ describe('pointer to world conversion', () => {
     { title: 'zoom divides the distance from the middle', camera: { zoom: 2 }, screen: { x: 1280, y: 720 }, expected: { x: 420, y: 230 } },
     { title: 'a zero zoom counts as 0.0001', camera: { zoom: 0 }, screen: { x: 641, y: 360 }, expected: { x: 10100, y: 50 } },
     { title: 'the follow target is the camera point', camera: { zoom: 1, follow: true }, screen: { x: 640, y: 360 }, expected: { x: -30, y: 70 } },
+    { title: 'a follow target without a Transform: the camera position', camera: { zoom: 1, follow: true, targetWithoutTransform: true }, screen: { x: 640, y: 360 }, expected: { x: 100, y: 50 } },
     { title: 'a camera that is not primary is ignored', camera: { zoom: 2, primary: false }, screen: { x: 640, y: 360 }, expected: { x: 0, y: 0 } },
     { title: 'a disabled camera is ignored', camera: { zoom: 2, enabled: false }, screen: { x: 640, y: 360 }, expected: { x: 0, y: 0 } },
     { title: 'the fixed viewport wins over the surface', viewport: { x: 400, y: 200 }, surface: { clientWidth: 800, clientHeight: 600 }, screen: { x: 200, y: 100 }, expected: { x: 0, y: 0 } },
@@ -349,6 +350,7 @@ describe('pointer to world conversion', () => {
     if (camera) {
       const component = { ...createCamera2D(), zoom: camera.zoom, primary: camera.primary ?? true, enabled: camera.enabled ?? true };
       if (camera.follow) component.followTargetId = target.id;
+      if (camera.targetWithoutTransform) target.components = [];
       const holder = entity('Camera', [component]);
       getTransform(holder)!.position = { x: 100, y: 50 };
       entities.push(holder);

@@ -430,8 +430,9 @@ export class GameRuntime {
     }
     const zoom = camera ? Math.max(0.0001, camera.zoom) : 1;
     const target = camera?.followTargetId ? findSceneEntity(scene, camera.followTargetId) : undefined;
-    const anchor = target ?? cameraEntity;
-    const point = (anchor && resolveWorldTransform(anchor, scene)?.position) ?? { x: 0, y: 0 };
+    // A follow target without a Transform has no position to centre on; the camera's own is next.
+    const point = (target && resolveWorldTransform(target, scene)?.position) ??
+      (cameraEntity && resolveWorldTransform(cameraEntity, scene)?.position) ?? { x: 0, y: 0 };
     const viewport = this.#viewportSize();
     return {
       x: point.x + (screen.x - viewport.x / 2) / zoom,
