@@ -221,6 +221,8 @@ export class SceneRenderer {
     }
     if (drawnEntities !== this.drawnKinds.size) return false;
     this.overlayLayer.removeChildren();
+    // Kept for redrawing after a host resize.
+    this.lastScene = scene;
     return true;
   }
 
@@ -237,9 +239,7 @@ export class SceneRenderer {
     this.lastAssets = assets;
     this.lastSelection = selectedIds;
     this.lastTool = transformTool;
-    if (!this.updateRuntimeScene(scene, 0, true, false)) return false;
-    this.lastScene = scene;
-    return true;
+    return this.updateRuntimeScene(scene, 0, true, false);
   }
 
   enterRuntime(): void {
@@ -289,6 +289,7 @@ export class SceneRenderer {
     this.textures.destroy();
     this.lightTextures.destroy();
     this.fonts.destroy();
+    this.ambientFilter.destroy();
     this.app?.destroy({ removeView: false }, { children: true });
     this.app = null;
     this.host = null;
@@ -321,6 +322,7 @@ export class SceneRenderer {
     this.renderObjects.clear();
     this.drawnKinds.clear();
     for (const display of this.particles.values()) clearParticleEmitter(display.state, display.hooks);
+    for (const display of this.sprites.values()) display.flash?.destroy();
     this.sprites.clear();
     this.texts.clear();
     this.tilemaps.clear();
