@@ -27,6 +27,7 @@ import {
   type RuntimeUIFocus,
   type SceneSystemContext,
 } from './runtimeSystems';
+import { BUILTIN_SCRIPTS } from './scripting/builtinScripts';
 import type { ScriptClass } from './scripting/Script';
 import { ScriptSystem, type ScriptSystemOptions } from './scripting/ScriptSystem';
 import { FIXED_DELTA_SECONDS, RuntimeTime } from './time/Time';
@@ -303,7 +304,7 @@ export class GameRuntime {
       animator: (entityId, ownerId) => animations.animator(entityId, ownerId),
       removeAnimationOwner: (ownerId) => animations.removeOwner(ownerId),
       log: (level, message, location) => this.#log(level, message, location),
-      builtinScripts: this.#options.builtinScripts as Readonly<Record<string, ScriptClass>> | undefined,
+      builtinScripts: { ...BUILTIN_SCRIPTS, ...(this.#options.builtinScripts as Readonly<Record<string, ScriptClass>> | undefined) },
       engineModuleMembers: this.#options.engineModuleMembers,
       contactEvent: this.#options.contactEvent,
     });
