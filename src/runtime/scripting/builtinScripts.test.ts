@@ -88,7 +88,7 @@ describe('platformer controller', () => {
 });
 
 describe('top-down controller', () => {
-  it.each([
+  it.each<{ title: string; axes: Record<string, number>; expected: Vector2Like }>([
     { title: 'one axis at full speed', axes: { MoveLeft: 1 }, expected: { x: -5, y: 0 } },
     { title: 'a diagonal at the same speed', axes: { MoveRight: 1, MoveDown: 1 }, expected: { x: 5 / Math.SQRT2, y: 5 / Math.SQRT2 } },
     { title: 'no input as standing still', axes: {}, expected: { x: 0, y: 0 } },
