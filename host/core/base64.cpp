@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELTO_BASE64_SSSE3 1
+#endif
+
 namespace velto {
 namespace {
 
@@ -47,6 +52,65 @@ struct PairTable {
 };
 constexpr PairTable kPairs;
 
+#ifdef VELTO_BASE64_SSSE3
+// Sixteen symbols per step where the processor has byte shuffles; data URLs
+// of images are megabytes of base64, and this is most of their cost.
+bool have_ssse3() {
+  static const bool supported = __builtin_cpu_supports("ssse3");
+  return supported;
+}
+
+// Encodes 12 bytes from `src` (16 readable) into 16 symbols at `dst`.
+__attribute__((target("ssse3"))) void encode_block(const uint8_t* src, char* dst) {
+  __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  // Each 32-bit lane gets the bytes (b1, b0, b2, b1) of one 3-byte group.
+  in = _mm_shuffle_epi8(in, _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1));
+  // Move the four 6-bit fields of each group into their own bytes.
+  const __m128i high = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+  const __m128i low = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+  const __m128i indices = _mm_or_si128(high, low);
+  // Index to symbol: one offset per range (A-Z, a-z, 0-9, '+', '/').
+  __m128i range = _mm_subs_epu8(indices, _mm_set1_epi8(51));
+  const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), indices);
+  range = _mm_or_si128(range, _mm_and_si128(upper, _mm_set1_epi8(13)));
+  const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                        '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+  const __m128i symbols = _mm_add_epi8(_mm_shuffle_epi8(offsets, range), indices);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), symbols);
+}
+
+// Decodes 16 symbols into 12 bytes at `dst` (16 writable); false, writing
+// nothing, when any of them is not in the alphabet.
+__attribute__((target("ssse3"))) bool decode_block(const uint8_t* src, char* dst) {
+  const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  // Bytes of 0x80 and above are negative here and fall in no range.
+  const auto within = [&](char first, char last) {
+    return _mm_and_si128(_mm_cmpgt_epi8(in, _mm_set1_epi8(static_cast<char>(first - 1))),
+                         _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(last + 1)), in));
+  };
+  const __m128i upper = within('A', 'Z');
+  const __m128i lower = within('a', 'z');
+  const __m128i digit = within('0', '9');
+  const __m128i plus = _mm_cmpeq_epi8(in, _mm_set1_epi8('+'));
+  const __m128i slash = _mm_cmpeq_epi8(in, _mm_set1_epi8('/'));
+  const __m128i valid = _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
+  if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
+  const __m128i shift = _mm_or_si128(
+      _mm_or_si128(_mm_and_si128(upper, _mm_set1_epi8(-'A')), _mm_and_si128(lower, _mm_set1_epi8(26 - 'a'))),
+      _mm_or_si128(_mm_and_si128(digit, _mm_set1_epi8(52 - '0')),
+                   _mm_or_si128(_mm_and_si128(plus, _mm_set1_epi8(62 - '+')),
+                                _mm_and_si128(slash, _mm_set1_epi8(63 - '/')))));
+  const __m128i values = _mm_add_epi8(in, shift);
+  // Pairs of 6-bit values into 12 bits, pairs of those into the 24-bit group.
+  const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
+  const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+  const __m128i bytes =
+      _mm_shuffle_epi8(groups, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), bytes);
+  return true;
+}
+#endif
+
 std::string invalid_symbol(std::string_view text, size_t offset) {
   return "Invalid base64 symbol " + std::to_string(static_cast<uint8_t>(text[offset])) + " at offset " +
          std::to_string(offset);
@@ -60,7 +124,16 @@ void append_base64(std::string& out, std::string_view bytes) {
   char* dst = out.data() + start;
   const auto* src = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t whole = bytes.size() / 3 * 3;
-  for (size_t i = 0; i < whole; i += 3) {
+  size_t i = 0;
+#ifdef VELTO_BASE64_SSSE3
+  if (have_ssse3()) {
+    for (; i + 16 <= bytes.size(); i += 12) {
+      encode_block(src + i, dst);
+      dst += 16;
+    }
+  }
+#endif
+  for (; i < whole; i += 3) {
     const uint32_t group = (uint32_t{src[i]} << 16) | (uint32_t{src[i + 1]} << 8) | src[i + 2];
     std::memcpy(dst, &kPairs.symbols[(group >> 12) * 2], 2);
     std::memcpy(dst + 2, &kPairs.symbols[(group & 4095) * 2], 2);
@@ -98,7 +171,19 @@ Result<std::string> decode_base64(std::string_view text) {
   char* dst = out.data();
   const auto* src = reinterpret_cast<const uint8_t*>(text.data());
   const size_t full_groups = text.size() / 4 - (padding ? 1 : 0);
-  for (size_t g = 0; g < full_groups; ++g) {
+  size_t g = 0;
+#ifdef VELTO_BASE64_SSSE3
+  // Each block stores 16 bytes of which 12 count; the next groups overwrite
+  // the rest, so two groups must follow. A block with a bad symbol is left to
+  // the loop below, which names it.
+  if (have_ssse3()) {
+    for (; g + 6 <= full_groups; g += 4) {
+      if (!decode_block(src + g * 4, dst)) break;
+      dst += 12;
+    }
+  }
+#endif
+  for (; g < full_groups; ++g) {
     const uint8_t* in = src + g * 4;
     const uint32_t group =
         kShifted.at[0][in[0]] | kShifted.at[1][in[1]] | kShifted.at[2][in[2]] | kShifted.at[3][in[3]];

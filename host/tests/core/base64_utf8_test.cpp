@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,51 @@ TEST(Base64, EncodesAndDecodesEveryTailLength) {
   std::string all;
   for (int i = 0; i < 256 * 3; ++i) all += static_cast<char>(i * 7);
   EXPECT_EQ(*decode_base64(encode_base64(all)), all);
+}
+
+// Six bits at a time, the slow and obvious way.
+std::string reference_base64(const std::string& bytes) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t count = std::min<size_t>(3, bytes.size() - i);
+    uint32_t group = 0;
+    for (size_t k = 0; k < 3; ++k) group = (group << 8) | (k < count ? static_cast<uint8_t>(bytes[i + k]) : 0);
+    for (size_t k = 0; k < 4; ++k) out += k <= count ? alphabet[(group >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// Long texts go through the block path; every length and every symbol value
+// must come out as the plain algorithm gives them.
+TEST(Base64, LongTextsOfEveryLengthMatchThePlainAlgorithm) {
+  std::string bytes;
+  uint32_t seed = 12345;
+  for (size_t length = 0; length <= 200; ++length) {
+    const std::string encoded = encode_base64(bytes);
+    ASSERT_EQ(encoded, reference_base64(bytes)) << "length " << length;
+    auto decoded = decode_base64(encoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_EQ(*decoded, bytes) << "length " << length;
+    seed = seed * 1103515245 + 12345;
+    bytes += static_cast<char>(seed >> 16);
+  }
+}
+
+// A bad symbol is named with its offset wherever it sits in a long text.
+TEST(Base64, BadSymbolsInLongTextsAreNamedAtTheirOffset) {
+  const std::string good = encode_base64(std::string(120, 'x'));
+  for (const char bad : {'-', '=', '\n', '\x80', '@', '[', '`', '{', ':'}) {
+    for (size_t offset = 0; offset + 4 < good.size(); ++offset) {
+      std::string text = good;
+      text[offset] = bad;
+      auto decoded = decode_base64(text);
+      ASSERT_FALSE(decoded.ok()) << offset;
+      if (bad == '=') continue;  // early padding has its own texts
+      EXPECT_EQ(decoded.error(), "Invalid base64 symbol " + std::to_string(static_cast<uint8_t>(bad)) +
+                                     " at offset " + std::to_string(offset));
+    }
+  }
 }
 
 TEST(Base64, RefusesNonCanonicalOrMalformedText) {
