@@ -60,8 +60,13 @@ bool have_ssse3() {
   return supported;
 }
 
+bool have_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+
 // Encodes 12 bytes from `src` (16 readable) into 16 symbols at `dst`.
-__attribute__((target("ssse3"))) void encode_block(const uint8_t* src, char* dst) {
+__attribute__((target("ssse3"), always_inline)) inline void encode_block(const uint8_t* src, char* dst) {
   __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
   // Each 32-bit lane gets the bytes (b1, b0, b2, b1) of one 3-byte group.
   in = _mm_shuffle_epi8(in, _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1));
@@ -81,16 +86,15 @@ __attribute__((target("ssse3"))) void encode_block(const uint8_t* src, char* dst
 
 // Decodes 16 symbols into 12 bytes at `dst` (16 writable); false, writing
 // nothing, when any of them is not in the alphabet.
-__attribute__((target("ssse3"))) bool decode_block(const uint8_t* src, char* dst) {
+__attribute__((target("ssse3"), always_inline)) inline bool decode_block(const uint8_t* src, char* dst) {
   const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
   // Bytes of 0x80 and above are negative here and fall in no range.
-  const auto within = [&](char first, char last) {
-    return _mm_and_si128(_mm_cmpgt_epi8(in, _mm_set1_epi8(static_cast<char>(first - 1))),
-                         _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(last + 1)), in));
-  };
-  const __m128i upper = within('A', 'Z');
-  const __m128i lower = within('a', 'z');
-  const __m128i digit = within('0', '9');
+  const __m128i upper =
+      _mm_and_si128(_mm_cmpgt_epi8(in, _mm_set1_epi8('A' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('Z' + 1), in));
+  const __m128i lower =
+      _mm_and_si128(_mm_cmpgt_epi8(in, _mm_set1_epi8('a' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), in));
+  const __m128i digit =
+      _mm_and_si128(_mm_cmpgt_epi8(in, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), in));
   const __m128i plus = _mm_cmpeq_epi8(in, _mm_set1_epi8('+'));
   const __m128i slash = _mm_cmpeq_epi8(in, _mm_set1_epi8('/'));
   const __m128i valid = _mm_or_si128(_mm_or_si128(upper, lower), _mm_or_si128(digit, _mm_or_si128(plus, slash)));
@@ -109,6 +113,98 @@ __attribute__((target("ssse3"))) bool decode_block(const uint8_t* src, char* dst
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), bytes);
   return true;
 }
+
+// The same steps on 32 symbols: each 128-bit lane does what the 16-symbol
+// form does.
+
+// Encodes 24 bytes from `src` (28 readable) into 32 symbols at `dst`.
+__attribute__((target("avx2"), always_inline)) inline void encode_block_wide(const uint8_t* src, char* dst) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
+  __m256i in = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+  in = _mm256_shuffle_epi8(in, _mm256_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1, 10, 11, 9, 10, 7, 8,
+                                               6, 7, 4, 5, 3, 4, 1, 2, 0, 1));
+  const __m256i high =
+      _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0fc0fc00)), _mm256_set1_epi32(0x04000040));
+  const __m256i low =
+      _mm256_mullo_epi16(_mm256_and_si256(in, _mm256_set1_epi32(0x003f03f0)), _mm256_set1_epi32(0x01000010));
+  const __m256i indices = _mm256_or_si256(high, low);
+  __m256i range = _mm256_subs_epu8(indices, _mm256_set1_epi8(51));
+  const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), indices);
+  range = _mm256_or_si256(range, _mm256_and_si256(upper, _mm256_set1_epi8(13)));
+  const __m256i offsets = _mm256_setr_epi8(
+      'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+      '+' - 62, '/' - 63, 'A', 0, 0, 'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+      '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+  const __m256i symbols = _mm256_add_epi8(_mm256_shuffle_epi8(offsets, range), indices);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), symbols);
+}
+
+// Decodes 32 symbols into 24 bytes at `dst` (28 writable); false, writing
+// nothing, when any of them is not in the alphabet.
+__attribute__((target("avx2"), always_inline)) inline bool decode_block_wide(const uint8_t* src, char* dst) {
+  const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+  const __m256i upper = _mm256_and_si256(_mm256_cmpgt_epi8(in, _mm256_set1_epi8('A' - 1)),
+                                         _mm256_cmpgt_epi8(_mm256_set1_epi8('Z' + 1), in));
+  const __m256i lower = _mm256_and_si256(_mm256_cmpgt_epi8(in, _mm256_set1_epi8('a' - 1)),
+                                         _mm256_cmpgt_epi8(_mm256_set1_epi8('z' + 1), in));
+  const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(in, _mm256_set1_epi8('0' - 1)),
+                                         _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), in));
+  const __m256i plus = _mm256_cmpeq_epi8(in, _mm256_set1_epi8('+'));
+  const __m256i slash = _mm256_cmpeq_epi8(in, _mm256_set1_epi8('/'));
+  const __m256i valid =
+      _mm256_or_si256(_mm256_or_si256(upper, lower), _mm256_or_si256(digit, _mm256_or_si256(plus, slash)));
+  if (_mm256_movemask_epi8(valid) != -1) return false;
+  const __m256i shift = _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-'A')),
+                      _mm256_and_si256(lower, _mm256_set1_epi8(26 - 'a'))),
+      _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
+                      _mm256_or_si256(_mm256_and_si256(plus, _mm256_set1_epi8(62 - '+')),
+                                      _mm256_and_si256(slash, _mm256_set1_epi8(63 - '/')))));
+  const __m256i values = _mm256_add_epi8(in, shift);
+  const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+  const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+  const __m256i bytes = _mm256_shuffle_epi8(groups, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1,
+                                                                     -1, -1, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12,
+                                                                     -1, -1, -1, -1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(bytes));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 12), _mm256_extracti128_si256(bytes, 1));
+  return true;
+}
+
+// The loops live in functions compiled for the instruction set, so that the
+// constants stay in registers across blocks. Each returns how far it got.
+
+// Input bytes encoded; 16 readable bytes per 12 encoded.
+__attribute__((target("ssse3"))) size_t encode_blocks(const uint8_t* src, size_t size, char* dst) {
+  size_t i = 0;
+  for (; i + 16 <= size; i += 12, dst += 16) encode_block(src + i, dst);
+  return i;
+}
+
+__attribute__((target("avx2"))) size_t encode_blocks_wide(const uint8_t* src, size_t size, char* dst) {
+  size_t i = 0;
+  for (; i + 28 <= size; i += 24, dst += 32) encode_block_wide(src + i, dst);
+  return i;
+}
+
+// Groups of four symbols decoded, stopping before a block with a bad symbol;
+// two groups must follow each block, whose bytes the block's store runs into.
+__attribute__((target("ssse3"))) size_t decode_blocks(const uint8_t* src, size_t groups, char* dst) {
+  size_t g = 0;
+  for (; g + 6 <= groups; g += 4, dst += 12) {
+    if (!decode_block(src + g * 4, dst)) break;
+  }
+  return g;
+}
+
+__attribute__((target("avx2"))) size_t decode_blocks_wide(const uint8_t* src, size_t groups, char* dst) {
+  size_t g = 0;
+  for (; g + 10 <= groups; g += 8, dst += 24) {
+    if (!decode_block_wide(src + g * 4, dst)) break;
+  }
+  return g;
+}
 #endif
 
 std::string invalid_symbol(std::string_view text, size_t offset) {
@@ -126,11 +222,14 @@ void append_base64(std::string& out, std::string_view bytes) {
   const size_t whole = bytes.size() / 3 * 3;
   size_t i = 0;
 #ifdef VELTO_BASE64_SSSE3
+  if (have_avx2()) {
+    i = encode_blocks_wide(src, bytes.size(), dst);
+    dst += i / 3 * 4;
+  }
   if (have_ssse3()) {
-    for (; i + 16 <= bytes.size(); i += 12) {
-      encode_block(src + i, dst);
-      dst += 16;
-    }
+    const size_t done = encode_blocks(src + i, bytes.size() - i, dst);
+    i += done;
+    dst += done / 3 * 4;
   }
 #endif
   for (; i < whole; i += 3) {
@@ -173,14 +272,15 @@ Result<std::string> decode_base64(std::string_view text) {
   const size_t full_groups = text.size() / 4 - (padding ? 1 : 0);
   size_t g = 0;
 #ifdef VELTO_BASE64_SSSE3
-  // Each block stores 16 bytes of which 12 count; the next groups overwrite
-  // the rest, so two groups must follow. A block with a bad symbol is left to
-  // the loop below, which names it.
+  // A block with a bad symbol is left to the loop below, which names it.
+  if (have_avx2()) {
+    g = decode_blocks_wide(src, full_groups, dst);
+    dst += g * 3;
+  }
   if (have_ssse3()) {
-    for (; g + 6 <= full_groups; g += 4) {
-      if (!decode_block(src + g * 4, dst)) break;
-      dst += 12;
-    }
+    const size_t done = decode_blocks(src + g * 4, full_groups - g, dst);
+    g += done;
+    dst += done * 3;
   }
 #endif
   for (; g < full_groups; ++g) {
