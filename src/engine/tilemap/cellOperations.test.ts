@@ -158,6 +158,8 @@ describe('visible tiles', () => {
     { name: 'on an empty cell', scale: { x: 1, y: 1 }, point: { x: 10, y: 10 }, hit: false },
     { name: 'scaled down by half', scale: { x: 0.5, y: 0.5 }, point: { x: 35, y: 20 }, hit: true },
     { name: 'a near-zero scale never hits', scale: { x: 0.0000001, y: 1 }, point: { x: 0, y: 40 }, hit: false },
+    { name: 'a scale of exactly 0.000001 counts as zero', scale: { x: 1, y: -0.000001 }, point: { x: 70, y: -0.00004 }, hit: false },
+    { name: 'a small scale just above the limit still hits', scale: { x: 0.00001, y: 1 }, point: { x: 0.0007, y: 40 }, hit: true },
     { name: 'outside the map', scale: { x: 1, y: 1 }, point: { x: -5, y: 40 }, hit: false },
   ])('hit test $name', ({ scale, point, hit }) => {
     expect(tilemapHasVisibleTileAt(paintedMap(), scale, point)).toBe(hit);

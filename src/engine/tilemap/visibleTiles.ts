@@ -48,7 +48,8 @@ export function tilemapSelectionBounds(tilemap: TilemapShape, scale: TileGridVec
 
 /** Whether a local point (already relative to the map's origin, scaled) lands on a visible painted tile. */
 export function tilemapHasVisibleTileAt(tilemap: TilemapShape, scale: TileGridVector, point: TileGridVector): boolean {
-  if (Math.abs(scale.x) < NEAR_ZERO_SCALE || Math.abs(scale.y) < NEAR_ZERO_SCALE) return false;
+  // A scale this close to 0 collapses the map: nothing on it can be hit.
+  if (Math.abs(scale.x) <= NEAR_ZERO_SCALE || Math.abs(scale.y) <= NEAR_ZERO_SCALE) return false;
   const columns = gridCount(tilemap.columns);
   const rows = gridCount(tilemap.rows);
   const column = Math.floor(point.x / scale.x / tilemap.tileSize.x);
