@@ -110,7 +110,9 @@ int run(int argc, char** argv) {
       return 1;
     }
     shell_for_launches = &shell;
-    app.installEventFilter(new FileOpenFilter(shell));
+    // Only the editor takes project files from the system; a portable game
+    // plays its own project and nothing else.
+    if (!shell.portable()) app.installEventFilter(new FileOpenFilter(shell));
     shell.show_main_window();
     status = QApplication::exec();
     shell_for_launches = nullptr;

@@ -41,6 +41,8 @@ class Shell : public QObject {
   // a project named on the command line. Fails with the message to report.
   Status setup(const std::vector<std::string>& arguments);
   void show_main_window();
+  // True once the set-up step found a portable game: the process is that game.
+  bool portable() const { return portable_; }
 
   // Projects handed over by a second launch or an open-document request;
   // errors are dropped, the page simply receives nothing.
