@@ -5,6 +5,7 @@ import { invoke, listen } from '../desktop/shellTransport';
 import type { ProjectData } from '../shared/types';
 import { buildGameElements, failureMessage, findGameElements, hideStatus, replaceCanvas, showStatus } from '../standalone/gameElements';
 import { installGamePageStyle } from '../standalone/gamePageStyle';
+import { SceneRenderer } from '../renderer/SceneRenderer';
 import { startGameSession, type GameSession } from '../standalone/gameSession';
 import { previewLogicalSize } from './previewLogicalSize';
 
@@ -48,6 +49,7 @@ export async function bootGamePreview(root: HTMLElement): Promise<void> {
     root.style.setProperty('--game-background', String(project.settings?.backgroundColor ?? ''));
     session = await startGameSession({
       project,
+      renderer: new SceneRenderer(),
       canvas,
       viewport,
       logicalSize: previewLogicalSize(project),

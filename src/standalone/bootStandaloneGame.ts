@@ -4,6 +4,7 @@ import type { BuildOptions, ProjectData } from '../shared/types';
 import { rendererResolutionForTarget } from '../renderer/resolution';
 import { buildGameElements, failureMessage, findGameElements, hideStatus, showStatus } from './gameElements';
 import { installGamePageStyle } from './gamePageStyle';
+import { SceneRenderer } from '../renderer/SceneRenderer';
 import { startGameSession } from './gameSession';
 import { standaloneLogicalSize } from './standaloneLogicalSize';
 
@@ -21,6 +22,7 @@ export async function bootStandaloneGame(root: HTMLElement, project: ProjectData
   root.style.setProperty('--game-background', String(project.settings?.backgroundColor ?? ''));
   const session = await startGameSession({
     project,
+    renderer: new SceneRenderer(),
     canvas,
     viewport,
     logicalSize: standaloneLogicalSize(options),

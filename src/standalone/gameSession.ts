@@ -2,13 +2,23 @@
 // game runtime feeding it frames. Shared by the preview window, web builds and
 // portable games.
 import { collectSceneVisualAssetIds } from '../engine/assets/sceneVisualAssets';
-import { GameRuntime } from '../runtime/GameRuntime';
-import { SceneRenderer } from '../renderer/SceneRenderer';
+import { GameRuntime, type GameRuntimeOptions } from '../runtime/GameRuntime';
+import type { SceneRenderer } from '../renderer/SceneRenderer';
 import type { ProjectData, SceneData, Vector2 } from '../shared/types';
 import { failureMessage } from './gameElements';
 
+/** What a session asks of the scene renderer. */
+export type GameSessionRenderer = Pick<
+  SceneRenderer,
+  'initialize' | 'enterRuntime' | 'render' | 'updateRuntimeScene' | 'setUIFocus' | 'destroy' | 'onUIEvent'
+>;
+
 export interface GameSessionOptions {
   project: ProjectData;
+  /** A fresh renderer; the session initialises it and destroys it when it stops. */
+  renderer: GameSessionRenderer;
+  /** Further runtime options (frame source, systems); the viewport is always the logical size. */
+  runtimeOptions?: Omit<GameRuntimeOptions, 'viewport'>;
   canvas: HTMLCanvasElement;
   viewport: HTMLElement;
   logicalSize: Vector2;
@@ -21,7 +31,7 @@ export interface GameSessionOptions {
 
 export interface GameSession {
   readonly runtime: GameRuntime;
-  readonly renderer: SceneRenderer;
+  readonly renderer: GameSessionRenderer;
   /** Stops the runtime and destroys the renderer; safe to call twice. */
   stop(): void;
 }
@@ -35,8 +45,7 @@ export function writeGameLog(prefix: string, level: string, message: string): vo
 
 /** Starts the game and draws its first frame; on failure nothing is left running. */
 export async function startGameSession(options: GameSessionOptions): Promise<GameSession> {
-  const { project, canvas, logicalSize, logPrefix } = options;
-  const renderer = new SceneRenderer();
+  const { project, canvas, logicalSize, logPrefix, renderer } = options;
   let runtime: GameRuntime | null = null;
   let stopped = false;
   const stop = () => {
@@ -62,7 +71,10 @@ export async function startGameSession(options: GameSessionOptions): Promise<Gam
       }
     };
     const renderInBackground = (scene: SceneData) => {
-      fullRender(scene).catch((reason: unknown) => options.onRenderError(failureMessage(reason, 'Render failed')));
+      fullRender(scene).catch((reason: unknown) => {
+        // A render cut short by stopping the game is no failure of the game that follows.
+        if (!stopped) options.onRenderError(failureMessage(reason, 'Render failed'));
+      });
     };
     const game = new GameRuntime(
       project,
@@ -78,7 +90,7 @@ export async function startGameSession(options: GameSessionOptions): Promise<Gam
         onUIFocusChanged: (entityId, pressed) => renderer.setUIFocus(entityId, pressed),
         onLog: (level, message) => writeGameLog(logPrefix, level, message),
       },
-      { viewport: logicalSize },
+      { ...options.runtimeOptions, viewport: logicalSize },
     );
     runtime = game;
     renderer.onUIEvent = (entityId, type) => game.dispatchUIEvent(entityId, type);
