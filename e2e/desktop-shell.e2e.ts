@@ -95,6 +95,28 @@ describe('projects handed to the editor', () => {
     expect(await page.invoke('current_project_path')).toEqual({ ok: true, value: file });
   });
 
+  it.each([
+    ['a relative project path', ['space-race.velto'], false, null],
+    ['an absolute path that is not a project file', ['notes.txt'], true, null],
+    ['two project paths, taking only the first', ['space-race.velto', 'moon-base.velto'], true, 'space-race.velto'],
+  ])('starts the editor with %s', async (_case, names, absolute, openedName) => {
+    await writeProject('space-race.velto', 'proj_first', 'Space Race');
+    await writeProject('moon-base.velto', 'proj_second', 'Moon Base');
+    await writeFile(path.join(folder, 'notes.txt'), 'not a project\n');
+    // A relative name points at a file that exists in the working directory.
+    const args = names.map((name) => (absolute ? path.join(folder, name) : name));
+    const host = await startDesktopHost({ display: display!, args, cwd: folder });
+    hosts.push(host);
+    const page = await editorPage(host);
+
+    const opened = await page.evaluate<OpenedProject | null>('window.veltoDesktop.consumeOpenedProject()');
+    expect(opened?.path ?? null).toBe(openedName === null ? null : path.join(folder, openedName));
+    expect(await page.invoke('current_project_path')).toEqual({
+      ok: true,
+      value: openedName === null ? null : path.join(folder, openedName),
+    });
+  });
+
   it('fails start-up with the reason when the command-line project is not valid', async () => {
     const file = path.join(folder, 'broken.velto');
     await writeFile(file, '{"schemaVersion": 7}\n');

@@ -21,7 +21,8 @@ export const PREVIEW_URL = 'app://localhost/index.html?velto-preview=1';
 
 /** The `velto` executable under test: $VELTO_BIN, else the integration build. */
 export function veltoExecutable(): string {
-  return process.env.VELTO_BIN ?? path.join(REPO_ROOT, 'build', 'host', 'velto');
+  // Absolute, so that a test may start it from another working directory.
+  return path.resolve(process.env.VELTO_BIN ?? path.join(REPO_ROOT, 'build', 'host', 'velto'));
 }
 
 export interface XvfbDisplay {
@@ -65,6 +66,8 @@ export interface DesktopHostOptions {
   home?: string;
   executable?: string;
   env?: Record<string, string>;
+  /** Working directory of the process (default: the test's own). */
+  cwd?: string;
   /** Wait for the DevTools endpoint (false for a process expected to exit at once). */
   waitForDevTools?: boolean;
 }
@@ -230,6 +233,7 @@ export async function startDesktopHost(options: DesktopHostOptions): Promise<Des
   const home = options.home ?? (await mkdtemp(path.join(os.tmpdir(), 'velto-e2e-home-')));
   const debugPort = await freePort();
   const child = spawn(options.executable ?? veltoExecutable(), options.args ?? [], {
+    cwd: options.cwd,
     env: {
       ...process.env,
       DISPLAY: options.display.display,
