@@ -7,6 +7,7 @@ import { buildGameElements, failureMessage, findGameElements, hideStatus, replac
 import { installGamePageStyle } from '../standalone/gamePageStyle';
 import { SceneRenderer } from '../renderer/SceneRenderer';
 import { startGameSession, type GameSession } from '../standalone/gameSession';
+import { onPageUnload } from '../standalone/pageUnload';
 import { previewLogicalSize } from './previewLogicalSize';
 
 export const PREVIEW_LOADING_TEXT = 'Loading Game Preview…';
@@ -90,15 +91,11 @@ export async function bootGamePreview(root: HTMLElement): Promise<void> {
     }),
   ]);
 
-  root.ownerDocument.defaultView?.addEventListener(
-    'pagehide',
-    () => {
-      for (const unlisten of unlisteners) unlisten();
-      root.ownerDocument.removeEventListener('contextmenu', suppressContextMenu);
-      tearDown();
-    },
-    { once: true },
-  );
+  onPageUnload(root.ownerDocument.defaultView, () => {
+    for (const unlisten of unlisteners) unlisten();
+    root.ownerDocument.removeEventListener('contextmenu', suppressContextMenu);
+    tearDown();
+  });
 
   await reload();
 }

@@ -5,13 +5,16 @@ import { rendererResolutionForTarget } from '../renderer/resolution';
 import { buildGameElements, failureMessage, findGameElements, hideStatus, showStatus } from './gameElements';
 import { installGamePageStyle } from './gamePageStyle';
 import { SceneRenderer } from '../renderer/SceneRenderer';
-import { startGameSession } from './gameSession';
-import { standaloneLogicalSize } from './standaloneLogicalSize';
+import { startGameSession, type GameSession } from './gameSession';
+import { onPageUnload } from './pageUnload';
+import { readBuildOptions, standaloneLogicalSize } from './standaloneLogicalSize';
 
 const LOG_PREFIX = '[Velto] ';
 export const STANDALONE_LOADING_TEXT = 'Loading game…';
+const STARTUP_FAILED_TEXT = 'Game startup failed';
 
 export async function bootStandaloneGame(root: HTMLElement, project: ProjectData, options: BuildOptions): Promise<void> {
+  const buildOptions = readBuildOptions(options);
   const doc = root.ownerDocument;
   installGamePageStyle(doc);
   buildGameElements(root, STANDALONE_LOADING_TEXT);
@@ -20,17 +23,24 @@ export async function bootStandaloneGame(root: HTMLElement, project: ProjectData
   const { canvas, status, viewport } = elements;
   doc.title = typeof project.name === 'string' ? project.name : '';
   root.style.setProperty('--game-background', String(project.settings?.backgroundColor ?? ''));
-  const session = await startGameSession({
-    project,
-    renderer: new SceneRenderer(),
-    canvas,
-    viewport,
-    logicalSize: standaloneLogicalSize(options),
-    resolution: rendererResolutionForTarget(doc.defaultView?.devicePixelRatio ?? 1, options.target),
-    logPrefix: LOG_PREFIX,
-    onRenderError: (message) => showStatus(status, message, 'error'),
-  });
-  doc.defaultView?.addEventListener('pagehide', () => session.stop(), { once: true });
+  let session: GameSession;
+  try {
+    session = await startGameSession({
+      project,
+      renderer: new SceneRenderer(),
+      canvas,
+      viewport,
+      logicalSize: standaloneLogicalSize(buildOptions),
+      resolution: rendererResolutionForTarget(doc.defaultView?.devicePixelRatio ?? 1, buildOptions.target),
+      logPrefix: LOG_PREFIX,
+      onRenderError: (message) => showStatus(status, message, 'error'),
+    });
+  } catch (reason) {
+    // A portable game has no other place to say why it did not start than its status line.
+    showStatus(status, failureMessage(reason, STARTUP_FAILED_TEXT), 'error');
+    throw reason;
+  }
+  onPageUnload(doc.defaultView, () => session.stop());
   hideStatus(status);
   canvas.focus();
 }
@@ -50,10 +60,10 @@ export async function startStandalonePage(root: HTMLElement): Promise<void> {
     ]);
     await bootStandaloneGame(root, project, options);
   } catch (reason) {
-    const message = failureMessage(reason, 'Game startup failed');
+    const message = failureMessage(reason, STARTUP_FAILED_TEXT);
     const status = root.querySelector<HTMLElement>('#game-status');
     if (status) showStatus(status, message, 'error');
-    console.error(reason);
+    console.error(`${LOG_PREFIX}${message}`);
   }
 }
 
