@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createEmptyProject } from '../engine/project/templates';
+import type { BuildOptions } from '../shared/types';
 import { bootStandaloneGame, startStandalonePage } from './bootStandaloneGame';
 
 type Answer = { status: number; body?: unknown } | Error;
@@ -36,7 +37,8 @@ afterEach(() => {
 
 describe('the web build page start', () => {
   const project = createEmptyProject();
-  const options = { target: 'web', width: 320, height: 180, fullscreen: false, resizable: true };
+  // A packaged game's build configuration carries no output folder.
+  const options = { target: 'web', width: 320, height: 180, fullscreen: false, resizable: true } as BuildOptions;
 
   it.each([
     { name: 'a missing project file', answers: { './project.json': { status: 404 }, './build-config.json': { status: 200, body: options } }, text: './project.json could not be loaded (404)' },
