@@ -9,8 +9,6 @@
 // command line allows). A batch runs JSON lines in order on one DesktopState.
 #include <malloc.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -71,42 +69,20 @@ Result<InvokeOptions> parse_options(int argc, char** argv) {
 // Large documents become tens of megabytes of heap memory, and first touches
 // of 4 KiB pages (one fault and one page clearing each) cost more than the
 // work on them. The heap's first stretch is marked for transparent huge pages,
-// so touching it costs one fault per 2 MiB; with a document on stdin its size
-// is known and the pages are faulted in at once. Freed, the block stays in the
-// heap (see the mallopt calls) and later allocations reuse it.
-void prepare_heap(size_t bytes, bool populate) {
+// so touching it costs one fault per 2 MiB. Freed, the block stays in the
+// heap (see the mallopt calls) and later allocations take their memory from it;
+// only the address range is reserved here, no memory is touched.
+void mark_heap_for_huge_pages() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-  char* block = static_cast<char*>(std::malloc(bytes));
+  constexpr size_t kBytes = 240UL << 20;  // below the mmap threshold, so it comes from the heap
+  char* block = static_cast<char*>(std::malloc(kBytes));
   if (!block) return;
   const uintptr_t huge_page = 2 << 20;
   const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + huge_page - 1) & ~(huge_page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(huge_page - 1);
-  if (end > begin) {
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-    if (populate) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
-  }
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kBytes) & ~(huge_page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   std::free(block);
-#else
-  (void)bytes;
-  (void)populate;
 #endif
-}
-
-// Heap for one command: a document on stdin is parsed into about its own size
-// of strings, plus buffers for one asset at a time.
-void prepare_heap_for(bool args_on_stdin) {
-  constexpr size_t kDefault = 192UL << 20;  // below the mmap threshold, so it comes from the heap
-  struct stat info {};
-  if (args_on_stdin && ::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= (8 << 20)) {
-    const size_t bytes = static_cast<size_t>(info.st_size) / 4 * 5 + (16 << 20);
-    if (bytes < kDefault) {
-      prepare_heap(bytes, false);
-      return;
-    }
-  }
-  prepare_heap(kDefault, false);
 }
 
 HostEnvironment make_environment(const InvokeOptions& options, const char* argv0) {
@@ -151,7 +127,7 @@ int run_invoke(int argc, char** argv) {
     return 0;
   }
   const std::string given = options->args_text.value_or("{}");
-  prepare_heap_for(given == "-");
+  mark_heap_for_huge_pages();
   return runner.run_one(*options->command, given == "-" ? ArgumentText::from_stdin() : ArgumentText(given));
 }
 
