@@ -181,6 +181,40 @@ describe('the game preview window', () => {
     expect(await previewStates(page)).toEqual(['closed', 'playing', 'playing', 'closed']);
   });
 
+  it('sends the preview state to the editor alone and the controls to every window', async () => {
+    const host = await launch();
+    const page = await editorPage(host);
+    const project = projectDocument('proj_events', 'Events');
+    await page.invoke('open_game_preview', { project });
+    const preview = await host.connect(await host.waitForPage((target) => target.url === PREVIEW_URL));
+    const names = ['velto:preview-state', 'velto:preview-control', 'velto:preview-touch-controls', 'velto:preview-reload'];
+    for (const session of [page, preview]) {
+      await waitFor('the shell channel', () => session.evaluate<boolean>('!!window.__veltoShell'));
+      for (const name of names) await session.recordEvents(name);
+    }
+
+    for (const [command, args] of [
+      ['set_game_preview_paused', { paused: true }],
+      ['set_game_preview_touch_controls', { visible: true }],
+      ['set_game_preview_paused', { paused: false }],
+      ['open_game_preview', { project }],
+    ] as const) {
+      expect(await page.invoke(command, args)).toEqual({ ok: true, value: null });
+    }
+    await waitFor('the reload event', async () => (await preview.events('velto:preview-reload')).length === 1);
+    await delay(300);
+
+    const expected: Record<string, { main: unknown[]; preview: unknown[] }> = {
+      'velto:preview-state': { main: [{ state: 'paused' }, { state: 'playing' }, { state: 'playing' }], preview: [] },
+      'velto:preview-control': { main: [{ paused: true }, { paused: false }], preview: [{ paused: true }, { paused: false }] },
+      'velto:preview-touch-controls': { main: [{ visible: true }], preview: [{ visible: true }] },
+      'velto:preview-reload': { main: [null], preview: [null] },
+    };
+    for (const name of names) {
+      expect({ name, main: await page.events(name), preview: await preview.events(name) }).toEqual({ name, ...expected[name] });
+    }
+  });
+
   it('refuses to pause without a window and emits nothing', async () => {
     const page = await editorPage(await launch());
     await recordPreviewStates(page);
