@@ -3,6 +3,7 @@
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import type { Page } from 'playwright-core';
 import { build } from 'vite';
 import { launchChromium, startStaticServer } from '../../e2e/support/web';
 import { WEBGL_ARGS } from '../../e2e/render-support/page';
@@ -19,17 +20,67 @@ interface Results {
 
 const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, mean ${t.meanMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms`;
 
+const profiling = process.argv.includes('--profile');
+
+interface ProfileNode { id: number; callFrame: { functionName: string; url: string; lineNumber: number }; positionTicks?: { line: number; ticks: number }[] }
+interface CpuProfile { nodes: ProfileNode[]; samples?: number[]; timeDeltas?: number[] }
+
+/** With --profile the whole run is sampled through the DevTools protocol and the hottest functions are listed. */
+async function startProfiler(page: Page): Promise<{ stop(): Promise<CpuProfile> }> {
+  const session = await page.context().newCDPSession(page);
+  const patchProfiles: CpuProfile[] = [];
+  session.on('Profiler.consoleProfileFinished', (event: { profile: CpuProfile }) => patchProfiles.push(event.profile));
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 100 });
+  return {
+    stop: async () => {
+      await session.send('Profiler.disable');
+      if (patchProfiles.length === 0) throw new Error('the page recorded no patch profile');
+      return patchProfiles[0];
+    },
+  };
+}
+
+function printHotFunctions(profile: CpuProfile): void {
+  const selfMs = new Map<number, number>();
+  const samples = profile.samples ?? [];
+  const deltas = profile.timeDeltas ?? [];
+  for (let i = 0; i < samples.length; i += 1) selfMs.set(samples[i], (selfMs.get(samples[i]) ?? 0) + (deltas[i] ?? 0) / 1000);
+  const byFunction = new Map<string, number>();
+  for (const node of profile.nodes) {
+    const { functionName, url, lineNumber } = node.callFrame;
+    const label = `${functionName || '(anonymous)'} ${url.split('/').pop() ?? ''}:${lineNumber + 1}`;
+    byFunction.set(label, (byFunction.get(label) ?? 0) + (selfMs.get(node.id) ?? 0));
+  }
+  const byLine = new Map<string, number>();
+  for (const node of profile.nodes) {
+    for (const { line, ticks } of node.positionTicks ?? []) {
+      const label = `${node.callFrame.url.split('/').pop() ?? ''}:${line}`;
+      byLine.set(label, (byLine.get(label) ?? 0) + ticks);
+    }
+  }
+  console.log('Hottest source lines of the built page, in samples:');
+  for (const [label, ticks] of [...byLine].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${String(ticks).padStart(8)}  ${label}`);
+  const total = [...byFunction.values()].reduce((sum, value) => sum + value, 0);
+  console.log(`Hottest functions by self time in the 10,000-sprite patch (of ${total.toFixed(0)} ms sampled):`);
+  for (const [label, value] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, 30)) {
+    console.log(`  ${value.toFixed(1).padStart(8)} ms  ${label}`);
+  }
+}
+
 async function main(): Promise<void> {
   const outDir = await mkdtemp(path.join(tmpdir(), 'velto-render-bench-'));
   try {
-    await build({ root: path.join(here, 'page'), base: './', logLevel: 'error', build: { outDir, emptyOutDir: true, target: 'chrome102' } });
+    await build({ root: path.join(here, 'page'), base: './', logLevel: 'error', build: { outDir, emptyOutDir: true, target: 'chrome102', minify: !profiling } });
     const server = await startStaticServer(outDir);
     const browser = await launchChromium({ extraArgs: WEBGL_ARGS });
     try {
       const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
-      await page.goto(server.url);
+      await page.goto(profiling ? `${server.url}?profile` : server.url);
       await page.waitForFunction(() => 'runRenderBenchmark' in window);
+      const profiler = profiling ? await startProfiler(page) : null;
       const results = await page.evaluate(() => (window as unknown as { runRenderBenchmark(): Promise<unknown> }).runRenderBenchmark()) as Results;
+      if (profiler) printHotFunctions(await profiler.stop());
       const ratioPatch = results.sprites.patch.medianMs / results.bare.update.medianMs;
       const ratioFrame = results.sprites.frame.medianMs / results.bare.frame.medianMs;
       console.log('Scene renderer, headless Chromium with SwiftShader WebGL, 640 × 360');
@@ -46,7 +97,9 @@ async function main(): Promise<void> {
       await server.close();
     }
   } finally {
-    await rm(outDir, { recursive: true, force: true });
+    // A profiled build stays for reading the hot lines.
+    if (profiling) console.log(`built page kept in ${outDir}`);
+    else await rm(outDir, { recursive: true, force: true });
   }
 }
 

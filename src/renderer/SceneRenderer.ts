@@ -5,6 +5,7 @@
 import { Application, ColorMatrixFilter, Container, Texture } from 'pixi.js';
 import type {
   AssetData,
+  EntityData,
   Light2DComponent,
   ParticleEmitterComponent,
   SceneData,
@@ -34,7 +35,7 @@ import { applySpriteDisplay, createSpriteDisplay, refreshSpriteObject, setSprite
 import { applyTextDisplay, createTextDisplay, type TextDisplay } from './textDisplay';
 import { createTilemapDisplay, placeTilemapDisplay, TileTextureCache, type TilemapDisplay, type TilesetSource } from './tilemapDisplay';
 import { tilemapContentSignature } from './tilemapDrawing';
-import { assetFiltersNearest, TextureStore } from './textureStore';
+import { TextureStore } from './textureStore';
 import { resolveUIRects, type UIEventHandler } from './uiLayerSeam';
 
 export type { RenderObject };
@@ -47,6 +48,19 @@ export interface RendererInitializeOptions {
 }
 
 export type TransformTool = 'move' | 'rotate' | 'scale' | 'rect';
+
+/**
+ * What the patch found for the entity at one index of the scene's list last time: the drawn kinds
+ * and the sprite display. Valid while the slot's entity is the same record with the same id and no
+ * display was added or removed since (`generation`), so a steady scene costs no Map lookups.
+ */
+interface PatchSlot {
+  entity: EntityData;
+  id: string;
+  generation: number;
+  mask: number;
+  sprite: SpriteDisplay | undefined;
+}
 
 interface WorldLayer {
   root: Container;
@@ -95,6 +109,9 @@ export class SceneRenderer {
   private readonly worldLayers = new Map<number, WorldLayer>();
   private readonly renderObjects = new Map<string, RenderObject>();
   private readonly drawnKinds = new Map<string, number>();
+  /** Bumped whenever a display is remembered or forgotten; older patch slots are refilled. */
+  private displayGeneration = 0;
+  private readonly patchSlots: PatchSlot[] = [];
   private readonly sprites = new Map<string, SpriteDisplay>();
   private readonly texts = new Map<string, TextDisplay>();
   private readonly tilemaps = new Map<string, TilemapDisplay>();
@@ -207,17 +224,21 @@ export class SceneRenderer {
     // them. A mismatch found part way leaves some displays patched, which is harmless: the caller
     // rebuilds everything.
     let drawnEntities = 0;
-    for (const entity of scene.entities) {
+    const entities = scene.entities;
+    const checkUI = uiRects.size > 0;
+    for (let index = 0; index < entities.length; index += 1) {
+      const entity = entities[index];
       collectDrawnComponents(entity, drawn);
-      const expected = drawnKindMask(entity, drawn, uiRects.size > 0 && uiRects.has(entity.id));
-      if (expected !== (this.drawnKinds.get(entity.id) ?? 0)) return false;
+      const expected = drawnKindMask(entity, drawn, checkUI && uiRects.has(entity.id));
+      const slot = this.patchSlot(index, entity);
+      if (expected !== slot.mask) return false;
       if (!expected) continue;
       drawnEntities += 1;
       // A top-level entity's world transform is its own (enabled) Transform, found just above.
       const world = entity.parentId ? transforms.of(entity) : drawn.transform;
       if (!world) continue;
       const rule = this.runtimeMode && (entity.parentId || drawn.parallax) ? (rules ??= drawingRules(scene, primary)).get(entity.id) : undefined;
-      if (!this.patchEntity(entity.id, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
+      if (!this.patchEntity(slot, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
     }
     if (drawnEntities !== this.drawnKinds.size) return false;
     this.overlayLayer.removeChildren();
@@ -319,6 +340,8 @@ export class SceneRenderer {
   }
 
   private clearDisplays(): void {
+    this.displayGeneration += 1;
+    this.patchSlots.length = 0;
     this.renderObjects.clear();
     this.drawnKinds.clear();
     for (const display of this.particles.values()) clearParticleEmitter(display.state, display.hooks);
@@ -352,12 +375,32 @@ export class SceneRenderer {
     return layer;
   }
 
+  /** The slot of the entity at `index`, refilled from the display maps when it no longer applies. */
+  private patchSlot(index: number, entity: EntityData): PatchSlot {
+    const slots = this.patchSlots;
+    let slot = slots[index];
+    if (slot !== undefined && slot.entity === entity && slot.id === entity.id && slot.generation === this.displayGeneration) return slot;
+    if (slot === undefined) {
+      slot = { entity, id: entity.id, generation: 0, mask: 0, sprite: undefined };
+      while (slots.length < index) slots.push({ entity, id: '', generation: -1, mask: 0, sprite: undefined });
+      slots[index] = slot;
+    }
+    slot.entity = entity;
+    slot.id = entity.id;
+    slot.generation = this.displayGeneration;
+    slot.mask = this.drawnKinds.get(entity.id) ?? 0;
+    slot.sprite = this.sprites.get(entity.id);
+    return slot;
+  }
+
   private remember(object: RenderObject): void {
+    this.displayGeneration += 1;
     this.renderObjects.set(sceneRenderObjectKey(object.entityId, object.kind), object);
     this.drawnKinds.set(object.entityId, (this.drawnKinds.get(object.entityId) ?? 0) | RENDER_KIND_BIT[object.kind]);
   }
 
   private forget(entityId: string, kind: WorldRenderKind): void {
+    this.displayGeneration += 1;
     this.renderObjects.delete(sceneRenderObjectKey(entityId, kind));
     const mask = (this.drawnKinds.get(entityId) ?? 0) & ~RENDER_KIND_BIT[kind];
     if (mask) this.drawnKinds.set(entityId, mask);
@@ -394,7 +437,10 @@ export class SceneRenderer {
   private assetById(assets: readonly AssetData[], id: string | null): AssetData | undefined {
     if (!id) return undefined;
     if (this.indexedAssets !== assets) {
-      this.assetIndex = new Map(assets.map((asset) => [asset.id, asset]));
+      // The first asset of an id wins, as in every other lookup by id.
+      const index = new Map<string, AssetData>();
+      for (const asset of assets) if (!index.has(asset.id)) index.set(asset.id, asset);
+      this.assetIndex = index;
       this.indexedAssets = assets;
     }
     return this.assetIndex.get(id);
@@ -404,7 +450,10 @@ export class SceneRenderer {
   private placementFor(component: SpriteRendererComponent, assets: readonly AssetData[]): SpritePlacement {
     const placement = this.spritePlacement;
     placement.asset = this.assetById(assets, component.assetId);
-    placement.nearest = placement.asset ? assetFiltersNearest(placement.asset, assets) : false;
+    const asset = placement.asset;
+    // A sprite frame filters as its source image does; found through the index, not a scan per sprite.
+    const image = asset?.type === 'sprite-frame' ? this.assetById(assets, asset.spriteFrame?.sourceAssetId ?? null) : asset;
+    placement.nearest = image?.spriteImport?.filterMode === 'nearest';
     placement.zoom = this.camera.zoom;
     placement.resolution = this.resolution;
     return placement;
@@ -482,7 +531,7 @@ export class SceneRenderer {
   // ---- per-frame patch ----
 
   private patchEntity(
-    id: string,
+    slot: PatchSlot,
     drawn: DrawnComponents,
     mask: number,
     world: WorldTransform,
@@ -492,6 +541,7 @@ export class SceneRenderer {
     dt: number,
     validateStaticContent: boolean,
   ): boolean {
+    const id = slot.id;
     if (mask & RENDER_KIND_BIT.tilemap) {
       const display = this.tilemaps.get(id);
       const tilemap = drawn.tilemap;
@@ -521,7 +571,7 @@ export class SceneRenderer {
       applyTextDisplay(display, text, world, position);
     }
     if (mask & RENDER_KIND_BIT.sprite) {
-      const display = this.sprites.get(id);
+      const display = slot.sprite;
       const sprite = drawn.sprite;
       if (!display || !sprite || !this.patchSprite(display, sprite, world, position)) return false;
     }

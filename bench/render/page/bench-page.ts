@@ -1,9 +1,9 @@
 // Runs in headless Chromium: measures the scene renderer's per-frame patch and
 // full rebuild against a bare Pixi loop that moves the same sprites.
-import { Application, Sprite, Texture } from 'pixi.js';
+import { Application, Container, Sprite, Texture } from 'pixi.js';
 import { createCamera2D, createParticleEmitter, createSpriteRenderer, createTransform, vec } from '../../../src/engine/components/factories';
 import { SceneRenderer } from '../../../src/renderer/SceneRenderer';
-import type { EntityData, SceneData, TransformComponent } from '../../../src/shared/types';
+import type { EntityData, SceneData, SpriteRendererComponent, TransformComponent } from '../../../src/shared/types';
 
 const WIDTH = 640;
 const HEIGHT = 360;
@@ -84,6 +84,15 @@ async function benchRenderer(scene: SceneData, frames: number) {
     patch.push(patched - start);
     frame.push(end - start);
   }
+  // Profiling runs (the page opened with ?profile) sample the moving patch alone, without drawing.
+  if (location.search.includes('profile')) {
+    console.profile('patch');
+    for (let i = 0; i < frames; i += 1) {
+      moveTransforms(scene, i);
+      renderer.updateRuntimeScene(scene, 1 / 60);
+    }
+    console.profileEnd('patch');
+  }
   // The same scene again with nothing moved: the patch's own bookkeeping without display writes.
   const still: number[] = [];
   for (let i = 0; i < frames; i += 1) {
@@ -95,25 +104,45 @@ async function benchRenderer(scene: SceneData, frames: number) {
   return { rebuild: summarize(rebuilds.slice(1)), patch: summarize(patch), frame: summarize(frame), still: summarize(still) };
 }
 
+// The fair baseline draws exactly what the renderer draws: the same sprites (size, anchor, tint) in
+// one container per sorting layer, created in draw order, with the same application options, and
+// moved from the same transforms. Only the renderer's own bookkeeping is missing.
 async function benchBarePixi(scene: SceneData, frames: number) {
   const app = new Application();
-  await app.init({ canvas: newCanvas(), width: WIDTH, height: HEIGHT, antialias: false, resolution: 1, backgroundAlpha: 0, preference: 'webgl' });
+  await app.init({ canvas: newCanvas(), width: WIDTH, height: HEIGHT, antialias: false, resolution: 1, roundPixels: true, backgroundAlpha: 0, preference: 'webgl' });
   app.ticker.stop();
-  const sprites = scene.entities.filter((e) => e.id !== 'camera').map((entity) => {
-    const sprite = new Sprite(Texture.WHITE);
-    sprite.anchor.set(0.5);
-    sprite.setSize(6, 6);
-    sprite.tint = '#9fe870';
-    app.stage.addChild(sprite);
-    return { sprite, transform: entity.components[0] as TransformComponent };
+  const world = new Container();
+  world.position.set(WIDTH / 2, HEIGHT / 2);
+  app.stage.addChild(world);
+  const layers = new Map<number, Container>();
+  const drawn = scene.entities.flatMap((entity, index) => {
+    const sprite = entity.components.find((component): component is SpriteRendererComponent => component.type === 'SpriteRenderer');
+    return sprite ? [{ entity, index, component: sprite }] : [];
   });
-  app.stage.position.set(WIDTH / 2, HEIGHT / 2);
+  const byLayer = [...drawn].sort((a, b) => a.component.sortingLayer - b.component.sortingLayer || a.index - b.index);
+  const sprites = new Map<EntityData, Sprite>();
+  for (const { entity, component } of byLayer) {
+    let layer = layers.get(component.sortingLayer);
+    if (!layer) {
+      layer = new Container({ zIndex: component.sortingLayer });
+      layers.set(component.sortingLayer, layer);
+      world.addChild(layer);
+    }
+    const sprite = new Sprite(Texture.WHITE);
+    sprite.anchor.set(component.anchor.x, component.anchor.y);
+    sprite.setSize(component.size.x, component.size.y);
+    sprite.tint = component.tint;
+    layer.addChild(sprite);
+    sprites.set(entity, sprite);
+  }
+  // Moved in scene order, as a game loop walks its entities.
+  const moved = drawn.map(({ entity }) => ({ sprite: sprites.get(entity)!, transform: entity.components[0] as TransformComponent }));
   const update: number[] = [];
   const frame: number[] = [];
   for (let i = 0; i < frames; i += 1) {
     moveTransforms(scene, i);
     const start = performance.now();
-    for (const { sprite, transform } of sprites) {
+    for (const { sprite, transform } of moved) {
       sprite.position.set(transform.position.x, transform.position.y);
       sprite.rotation = (transform.rotation * Math.PI) / 180;
     }
