@@ -7,6 +7,7 @@ import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import {
   EDITOR_URL,
+  nativeSizeHints,
   nativeWindowStates,
   nativeWindows,
   startDesktopHost,
@@ -66,6 +67,19 @@ describe('a portable game', () => {
     const game = await page.invoke<{ project: { name: string }; buildOptions: Record<string, unknown> }>('get_portable_game');
     expect(game.ok && game.value.project.name).toBe('Comet Dash');
     expect(game.ok && game.value.buildOptions).toEqual({ portable: true, ...options });
+  });
+
+  it.each([
+    ['a fixed size when resizable is false', { resizable: false }, { minimum: [640, 360], maximum: [640, 360] }],
+    ['no size limits when resizable is the text "false"', { resizable: 'false' }, {}],
+    ['no size limits when resizable is true', { resizable: true }, {}],
+  ])('gives its window %s', async (_case, options, hints) => {
+    await startGame(await portableGame({ width: 640, height: 360, ...options }));
+    const window = await waitFor('the game window', async () =>
+      (await nativeWindows(display!)).find((candidate) => candidate.title === 'Comet Dash'),
+    );
+    expect([window.width, window.height]).toEqual([640, 360]);
+    expect(await nativeSizeHints(display!, window.id)).toEqual(hints);
   });
 
   it('asks for full screen when the options say so', async () => {

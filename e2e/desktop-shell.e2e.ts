@@ -9,6 +9,7 @@ import {
   EDITOR_URL,
   PREVIEW_URL,
   delay,
+  nativeSizeHints,
   nativeWindows,
   pressKeys,
   startDesktopHost,
@@ -163,6 +164,7 @@ describe('the game preview window', () => {
       (await nativeWindows(display!)).find((window) => window.title === 'Space Race — Game Preview'),
     );
     expect([previewWindow.width, previewWindow.height]).toEqual([800, 600]);
+    expect(await nativeSizeHints(display!, previewWindow.id)).toEqual({ minimum: [480, 320] });
     await waitFor('the "playing" state', async () => (await previewStates(page)).includes('playing'));
     await preview.recordEvents('velto:preview-reload');
 
@@ -343,6 +345,7 @@ describe('menus and dialogs', () => {
       (await nativeWindows(display!)).find((window) => window.title === 'Velto'),
     );
     expect([main.width, main.height]).toEqual([1440, 900]);
+    expect(await nativeSizeHints(display!, main.id)).toEqual({ minimum: [960, 620] });
     // The menu bar sits above the page inside the window.
     await waitFor('the page to make room for the menu bar', async () => (await page.evaluate<number>('innerHeight')) < main.height);
 

@@ -365,3 +365,23 @@ export async function typeText(display: XvfbDisplay, windowId: string, text: str
   await runTool('xdotool', ['windowfocus', '--sync', windowId], display);
   await runTool('xdotool', ['type', '--delay', '5', text], display);
 }
+
+export interface SizeHints {
+  minimum?: [number, number];
+  maximum?: [number, number];
+}
+
+/** The minimum and maximum sizes the window asks the window manager for (WM_NORMAL_HINTS). */
+export async function nativeSizeHints(display: XvfbDisplay, windowId: string): Promise<SizeHints> {
+  const text = await runTool('xprop', ['-id', windowId, 'WM_NORMAL_HINTS'], display);
+  const size = (kind: string): [number, number] | undefined => {
+    const found = new RegExp(`program specified ${kind} size: (\\d+) by (\\d+)`).exec(text);
+    return found ? [Number(found[1]), Number(found[2])] : undefined;
+  };
+  const hints: SizeHints = {};
+  const minimum = size('minimum');
+  const maximum = size('maximum');
+  if (minimum) hints.minimum = minimum;
+  if (maximum) hints.maximum = maximum;
+  return hints;
+}
