@@ -82,6 +82,15 @@ describe('a portable game', () => {
     expect(await nativeSizeHints(display!, window.id)).toEqual(hints);
   });
 
+  it('keeps a window wider than any screen when the options ask for an absurd width', async () => {
+    await startGame(await portableGame({ width: 1e12, height: 360 }));
+    const window = await waitFor('the game window', async () =>
+      (await nativeWindows(display!)).find((candidate) => candidate.title === 'Comet Dash'),
+    );
+    expect(window.width).toBeGreaterThanOrEqual(1920);
+    expect(window.height).toBe(360);
+  });
+
   it('asks for full screen when the options say so', async () => {
     await startGame(await portableGame({ width: 640, height: 360, fullscreen: true }));
     const window = await waitFor('the game window', async () =>

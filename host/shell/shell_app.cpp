@@ -1,10 +1,12 @@
 #include "shell/shell_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 
@@ -30,9 +32,13 @@ constexpr int kMainMinHeight = 620;
 
 QString folder_text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-QSize logical_size(double width, double height) {
-  return QSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+// A game's build options may ask for any number; beyond Qt's widget limit
+// the size would wrap to a negative int and the window would never appear.
+int logical_pixels(double value) {
+  return static_cast<int>(std::lround(std::clamp(value, 0.0, static_cast<double>(QWIDGETSIZE_MAX))));
 }
+
+QSize logical_size(double width, double height) { return QSize(logical_pixels(width), logical_pixels(height)); }
 
 // Full screen is asked for when the window is shown (show_main_window).
 void shape_for_portable_game(ShellWindow& window, const PortableWindowShape& shape) {
