@@ -1,5 +1,7 @@
 #include "shell/downloads.h"
 
+#include "core/move_file.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,13 +15,10 @@
 namespace velto::shell {
 namespace {
 
+// The dialog already confirmed replacing an existing file; it is replaced only
+// once the download's bytes are whole beside it.
 bool move_file(const QString& from, const QString& to) {
-  if (QFile::exists(to) && !QFile::remove(to)) return false;  // the dialog already confirmed replacing it
-  if (QFile::rename(from, to)) return true;
-  // A rename cannot cross file systems; copy and drop the staged file.
-  if (!QFile::copy(from, to)) return false;
-  QFile::remove(from);
-  return true;
+  return move_file_over(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString()).ok();
 }
 
 void ask_where_to_save(const QString& staged, const QString& suggested_name) {
