@@ -16,11 +16,14 @@ interface Results {
   bare: { update: Timing; frame: Timing };
   particles: { patch: Timing; frame: Timing };
   rebuild2000: { rebuild: Timing };
+  parented: { patch: Timing };
 }
 
 const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, mean ${t.meanMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms`;
 
 const profiling = process.argv.includes('--profile');
+// Which renderer scenario to list with --profile: 0 moving sprites, 1 particles, 2 parented sprites.
+const profiledScenario = Number(process.argv[process.argv.indexOf('--profile') + 1]) || 0;
 
 interface ProfileNode { id: number; callFrame: { functionName: string; url: string; lineNumber: number }; positionTicks?: { line: number; ticks: number }[] }
 interface CpuProfile { nodes: ProfileNode[]; samples?: number[]; timeDeltas?: number[] }
@@ -35,8 +38,9 @@ async function startProfiler(page: Page): Promise<{ stop(): Promise<CpuProfile> 
   return {
     stop: async () => {
       await session.send('Profiler.disable');
-      if (patchProfiles.length === 0) throw new Error('the page recorded no patch profile');
-      return patchProfiles[0];
+      const profile = patchProfiles[profiledScenario];
+      if (!profile) throw new Error(`the page recorded no patch profile for scenario ${profiledScenario}`);
+      return profile;
     },
   };
 }
@@ -62,7 +66,7 @@ function printHotFunctions(profile: CpuProfile): void {
   console.log('Hottest source lines of the built page, in samples:');
   for (const [label, ticks] of [...byLine].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${String(ticks).padStart(8)}  ${label}`);
   const total = [...byFunction.values()].reduce((sum, value) => sum + value, 0);
-  console.log(`Hottest functions by self time in the 10,000-sprite patch (of ${total.toFixed(0)} ms sampled):`);
+  console.log(`Hottest functions by self time in the profiled patch (of ${total.toFixed(0)} ms sampled):`);
   for (const [label, value] of [...byFunction].sort((a, b) => b[1] - a[1]).slice(0, 30)) {
     console.log(`  ${value.toFixed(1).padStart(8)} ms  ${label}`);
   }
@@ -90,6 +94,7 @@ async function main(): Promise<void> {
       console.log(`bare Pixi loop moving the same sprites, update: ${ms(results.bare.update)}; update + draw: ${ms(results.bare.frame)}`);
       console.log(`ratio to the bare loop: frame (patch + draw) ${ratioFrame.toFixed(2)} (target at most 1.5); update only ${ratioPatch.toFixed(2)}`);
       console.log(`2,000 sprites and 500 live particles, per-frame patch: ${ms(results.particles.patch)} (target at most 8 ms)`);
+      console.log(`10,000 moving sprites, 9,900 of them children of 100 moving parents, per-frame patch: ${ms(results.parented.patch)}`);
       console.log(`full rebuild of a 2,000-entity scene: ${ms(results.rebuild2000.rebuild)} (target at most 250 ms)`);
       console.log(`full rebuild of a 10,000-entity scene: ${ms(results.sprites.rebuild)}`);
     } finally {

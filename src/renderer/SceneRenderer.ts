@@ -16,7 +16,7 @@ import type {
 } from '../shared/types';
 import { resolveWorldTransforms, type WorldTransform } from '../shared/utils/transforms';
 import { ambientColorMatrix, ambientIntensity, shouldApplyAmbientFilter } from './colorFilters';
-import { drawingPosition, drawingRules, type DrawingRule, type PlacementContext } from './drawingPlacement';
+import { DrawingRuleCache, drawingPosition, drawingRules, type DrawingRule, type PlacementContext } from './drawingPlacement';
 import { entitiesInDrawOrder, resolveParticleSortingLayers } from './drawOrder';
 import { collectDrawnComponents, emptyDrawnComponents, type DrawnComponents } from './drawnComponents';
 import { FrameTransforms } from './frameTransforms';
@@ -112,6 +112,8 @@ export class SceneRenderer {
   /** Bumped whenever a display is remembered or forgotten; older patch slots are refilled. */
   private displayGeneration = 0;
   private readonly patchSlots: PatchSlot[] = [];
+  private readonly frameTransforms = new FrameTransforms();
+  private readonly drawingRules = new DrawingRuleCache();
   private readonly sprites = new Map<string, SpriteDisplay>();
   private readonly texts = new Map<string, TextDisplay>();
   private readonly tilemaps = new Map<string, TilemapDisplay>();
@@ -206,7 +208,7 @@ export class SceneRenderer {
   updateRuntimeScene(scene: SceneData, deltaSeconds: number, validateStaticContent = false, applyGameplayCamera = true): boolean {
     if (!this.app) return false;
     const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
-    const transforms = new FrameTransforms(scene);
+    const transforms = this.frameTransforms.begin(scene);
     if (this.runtimeMode && applyGameplayCamera) {
       this.camera = stepGameplayCamera(this.camera, scene, transforms, deltaSeconds);
       this.applyCameraTransform();
@@ -237,7 +239,7 @@ export class SceneRenderer {
       // A top-level entity's world transform is its own (enabled) Transform, found just above.
       const world = entity.parentId ? transforms.of(entity) : drawn.transform;
       if (!world) continue;
-      const rule = this.runtimeMode && (entity.parentId || drawn.parallax) ? (rules ??= drawingRules(scene, primary)).get(entity.id) : undefined;
+      const rule = this.runtimeMode && (entity.parentId || drawn.parallax) ? (rules ??= this.drawingRules.rulesFor(scene, primary)).get(entity.id) : undefined;
       if (!this.patchEntity(slot, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
     }
     if (drawnEntities !== this.drawnKinds.size) return false;

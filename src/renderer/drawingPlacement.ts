@@ -1,7 +1,7 @@
 // Where each entity is drawn during play: camera children keep their place on
 // screen, parallax layers scroll by their factor, everything else sits at its
 // world position. The editor draws world positions unchanged.
-import type { EntityData, SceneData, Vector2 } from '../shared/types';
+import type { EntityData, ParallaxLayerComponent, SceneData, Vector2 } from '../shared/types';
 import type { WorldTransformLookup } from './frameTransforms';
 import { anchorCameraChildPosition, parallaxPosition, type ScreenSize } from './cameraPlacement';
 import type { CameraView, PrimaryCamera } from './gameplayCamera';
@@ -43,6 +43,59 @@ export function drawingRules(scene: SceneData, primary: PrimaryCamera | null): M
 
   for (const entity of scene.entities) resolve(entity, new Set());
   return rules;
+}
+
+/** What the rules of one entity are made from: its record, parent and own parallax layer. */
+interface RuleInputs {
+  entity: EntityData;
+  id: string;
+  parentId: string | null;
+  parallax: ParallaxLayerComponent | undefined;
+  scrollFactor: Vector2 | undefined;
+}
+
+function ownParallax(entity: EntityData): ParallaxLayerComponent | undefined {
+  const components = entity.components;
+  for (let i = 0; i < components.length; i += 1) {
+    const component = components[i];
+    if (component.type === 'ParallaxLayer') return component.enabled ? component : undefined;
+  }
+  return undefined;
+}
+
+/**
+ * The rules change only when the hierarchy, a parallax layer or the primary camera does, so a
+ * running game reuses them: each frame one allocation-free pass compares what they were made from.
+ */
+export class DrawingRuleCache {
+  private rules: Map<string, DrawingRule> | null = null;
+  private cameraId: string | null = null;
+  private inputs: RuleInputs[] = [];
+
+  rulesFor(scene: SceneData, primary: PrimaryCamera | null): Map<string, DrawingRule> {
+    const cameraId = primary?.entity.id ?? null;
+    if (this.rules && cameraId === this.cameraId && this.unchanged(scene.entities)) return this.rules;
+    this.rules = drawingRules(scene, primary);
+    this.cameraId = cameraId;
+    this.inputs = scene.entities.map((entity) => {
+      const parallax = ownParallax(entity);
+      return { entity, id: entity.id, parentId: entity.parentId, parallax, scrollFactor: parallax?.scrollFactor };
+    });
+    return this.rules;
+  }
+
+  private unchanged(entities: readonly EntityData[]): boolean {
+    const inputs = this.inputs;
+    if (inputs.length !== entities.length) return false;
+    for (let i = 0; i < entities.length; i += 1) {
+      const entity = entities[i];
+      const input = inputs[i];
+      if (input.entity !== entity || input.id !== entity.id || input.parentId !== entity.parentId) return false;
+      const parallax = ownParallax(entity);
+      if (parallax !== input.parallax || parallax?.scrollFactor !== input.scrollFactor) return false;
+    }
+    return true;
+  }
 }
 
 export interface PlacementContext {

@@ -20,14 +20,16 @@ function summarize(samples: number[]): Timing {
   return { medianMs: sorted[Math.floor(sorted.length / 2)], meanMs: mean, p95Ms: sorted[Math.floor(sorted.length * 0.95)] };
 }
 
-function spriteScene(count: number, emitters = 0, particlesPerEmitter = 0): SceneData {
+/** With `parents` above 0, every sprite after the first `parents` is the child of one of them. */
+function spriteScene(count: number, emitters = 0, particlesPerEmitter = 0, parents = 0): SceneData {
   const entities: EntityData[] = [
     { id: 'camera', name: 'Camera', enabled: true, parentId: null, children: [], components: [createTransform(), createCamera2D(vec(WIDTH, HEIGHT))] },
   ];
   for (let i = 0; i < count; i += 1) {
     const sprite = { ...createSpriteRenderer(null, vec(6, 6)), tint: i % 2 ? '#9fe870' : '#ffcf8a', sortingLayer: i % 4 };
+    const parentId = parents > 0 && i >= parents ? `sprite_${i % parents}` : null;
     entities.push({
-      id: `sprite_${i}`, name: `Sprite ${i}`, enabled: true, parentId: null, children: [],
+      id: `sprite_${i}`, name: `Sprite ${i}`, enabled: true, parentId, children: [],
       components: [createTransform(vec((i * 37) % WIDTH - WIDTH / 2, (i * 53) % HEIGHT - HEIGHT / 2)), sprite],
     });
   }
@@ -35,7 +37,8 @@ function spriteScene(count: number, emitters = 0, particlesPerEmitter = 0): Scen
     const emitter = { ...createParticleEmitter(), rate: 400, maxParticles: particlesPerEmitter, lifetime: { min: 5, max: 5 } };
     entities.push({ id: `emitter_${i}`, name: `Emitter ${i}`, enabled: true, parentId: null, children: [], components: [createTransform(vec(i * 40 - 100, 0)), emitter] });
   }
-  return { schemaVersion: 1, id: 'scene_bench', name: 'Bench', entities, rootEntityIds: entities.map((e) => e.id) };
+  for (const entity of entities) if (entity.parentId) entities[Number(entity.parentId.slice('sprite_'.length)) + 1].children.push(entity.id);
+  return { schemaVersion: 1, id: 'scene_bench', name: 'Bench', entities, rootEntityIds: entities.filter((e) => !e.parentId).map((e) => e.id) };
 }
 
 function moveTransforms(scene: SceneData, frame: number): void {
@@ -161,8 +164,9 @@ async function run() {
   const sprites = await benchRenderer(spriteScene(10000), frames);
   const bare = await benchBarePixi(spriteScene(10000), frames);
   const particles = await benchRenderer(spriteScene(2000, 5, 100), frames);
+  const parented = await benchRenderer(spriteScene(10000, 0, 0, 100), frames);
   const rebuild2000 = await benchRenderer(spriteScene(2000), 10);
-  return { sprites, bare, particles, rebuild2000 };
+  return { sprites, bare, particles, rebuild2000, parented };
 }
 
 (window as unknown as { runRenderBenchmark: typeof run }).runRenderBenchmark = run;
