@@ -57,24 +57,24 @@ void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QStrin
     run_facility(caller, id, name, args);
     return;
   }
-  const CommandSpec* spec = registry_.find(name);
-  if (spec != nullptr && spec->runs_on_task) {
-    if (auto problem = check_arguments(*spec, args); !problem.empty()) {
+  const CommandSpec* command = registry_.find(name);
+  if (command != nullptr && command->runs_on_task) {
+    if (auto problem = check_arguments(*command, args); !problem.empty()) {
       answer(caller, id, fail(problem));
       return;
     }
-    run_on_task(caller, id, spec, std::move(args));
+    run_on_task(caller, id, command, std::move(args));
     return;
   }
   CommandContext context{*state_, env_, emitter(), label};
   answer(caller, id, guarded([&] { return registry_.invoke(name, args, context); }));
 }
 
-void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* spec, nlohmann::json args) {
+void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* command, nlohmann::json args) {
   const std::string label = caller->label();
-  tasks_.start([this, caller, id, spec, label, args = std::move(args), emit = emitter()] {
+  tasks_.start([this, caller, id, command, label, args = std::move(args), emit = emitter()] {
     CommandContext context{*state_, env_, emit, label};
-    Result<nlohmann::json> result = guarded([&] { return spec->handler(args.is_null() ? nlohmann::json::object() : args, context); });
+    Result<nlohmann::json> result = guarded([&] { return command->handler(args.is_null() ? nlohmann::json::object() : args, context); });
     QMetaObject::invokeMethod(this, [this, caller, id, result] { answer(caller, id, result); }, Qt::QueuedConnection);
   });
 }

@@ -39,9 +39,9 @@ TEST(BuildCommands, AreAllInTheTableAndOnlyTheBuildRunsOnATask) {
                                                    {"set_mcp_live", false},     {"get_mcp_live_state", false},
                                                    {"get_mcp_config", false},   {"sync_mcp_project", false}};
   for (const auto& [name, on_task] : expected) {
-    const CommandSpec* spec = bench.registry.find(name);
-    ASSERT_NE(spec, nullptr) << name;
-    EXPECT_EQ(spec->runs_on_task, on_task) << name;
+    const CommandSpec* command = bench.registry.find(name);
+    ASSERT_NE(command, nullptr) << name;
+    EXPECT_EQ(command->runs_on_task, on_task) << name;
   }
 }
 

@@ -109,16 +109,16 @@ interface EntitySpec {
   tags?: string[];
 }
 
-function addEntity(scene: Scene, spec: EntitySpec): string {
+function addEntity(scene: Scene, entry: EntitySpec): string {
   const components: EngineComponent[] = [
-    ...(spec.position ? [createTransform(spec.position) as TransformComponent] : []),
-    ...(spec.components ?? []),
+    ...(entry.position ? [createTransform(entry.position) as TransformComponent] : []),
+    ...(entry.components ?? []),
   ];
-  const entity = scene.createEntity(spec.name, spec.parentId ?? null, components);
-  if (spec.layer !== undefined || spec.tags !== undefined) {
+  const entity = scene.createEntity(entry.name, entry.parentId ?? null, components);
+  if (entry.layer !== undefined || entry.tags !== undefined) {
     scene.updateEntity(entity.id, {
-      ...(spec.layer !== undefined ? { layer: spec.layer } : {}),
-      ...(spec.tags !== undefined ? { tags: spec.tags } : {}),
+      ...(entry.layer !== undefined ? { layer: entry.layer } : {}),
+      ...(entry.tags !== undefined ? { tags: entry.tags } : {}),
     });
   }
   return entity.id;
