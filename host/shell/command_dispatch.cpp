@@ -57,20 +57,20 @@ void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QStrin
     run_facility(caller, id, name, args);
     return;
   }
-  const CommandSpec* command = registry_.find(name);
-  if (command != nullptr && command->runs_on_task) {
-    if (auto problem = check_arguments(*command, args); !problem.empty()) {
+  const CommandSpec* entry = registry_.find(name);
+  if (entry != nullptr && entry->runs_on_task) {
+    if (auto problem = check_arguments(*entry, args); !problem.empty()) {
       answer(caller, id, fail(problem));
       return;
     }
-    run_on_task(caller, id, command, std::move(args));
+    run_on_task(caller, id, entry, std::move(args));
     return;
   }
   CommandContext context{*state_, env_, emitter(), label};
   answer(caller, id, guarded([&] { return registry_.invoke(name, args, context); }));
 }
 
-void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* command, nlohmann::json args) {
+void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry, nlohmann::json args) {
   const std::string label = caller->label();
   tasks_.start([this, caller, id, command, label, args = std::move(args), emit = emitter()] {
     CommandContext context{*state_, env_, emit, label};
