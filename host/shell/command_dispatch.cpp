@@ -72,9 +72,9 @@ void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QStrin
 
 void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry, nlohmann::json args) {
   const std::string label = caller->label();
-  tasks_.start([this, caller, id, command, label, args = std::move(args), emit = emitter()] {
+  tasks_.start([this, caller, id, entry, label, args = std::move(args), emit = emitter()] {
     CommandContext context{*state_, env_, emit, label};
-    Result<nlohmann::json> result = guarded([&] { return command->handler(args.is_null() ? nlohmann::json::object() : args, context); });
+    Result<nlohmann::json> result = guarded([&] { return entry->handler(args.is_null() ? nlohmann::json::object() : args, context); });
     QMetaObject::invokeMethod(this, [this, caller, id, result] { answer(caller, id, result); }, Qt::QueuedConnection);
   });
 }

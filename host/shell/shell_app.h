@@ -69,7 +69,7 @@ class Shell : public QObject {
 
   // Bridge dispatch (command_dispatch.cpp).
   void invoke(QPointer<ShellWindow> caller, const QString& id, const QString& command, const QString& args_json);
-  void run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* command, nlohmann::json args);
+  void run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry, nlohmann::json args);
   void answer(const QPointer<ShellWindow>& caller, const QString& id, const Result<nlohmann::json>& result);
 
   // "shell:" facilities (shell_facilities.cpp). Dialogs answer when closed.
