@@ -29,28 +29,28 @@ bool fits(ArgKind kind, const nlohmann::json& value) {
 
 }  // namespace
 
-std::string check_arguments(const CommandSpec& spec, const nlohmann::json& args) {
+std::string check_arguments(const CommandSpec& entry, const nlohmann::json& args) {
   if (!args.is_null() && !args.is_object()) {
-    return "invalid arguments for command " + spec.name + ": expected an object of named arguments";
+    return "invalid arguments for command " + entry.name + ": expected an object of named arguments";
   }
-  for (const auto& argument : spec.arguments) {
+  for (const auto& argument : entry.arguments) {
     const bool present = args.is_object() && args.contains(argument.name) && !args.at(argument.name).is_null();
     if (!present) {
       if (argument.optional) continue;
-      return "invalid args `" + argument.name + "` for command `" + spec.name + "`: missing required key " +
+      return "invalid args `" + argument.name + "` for command `" + entry.name + "`: missing required key " +
              argument.name;
     }
     if (!fits(argument.kind, args.at(argument.name))) {
-      return "invalid args `" + argument.name + "` for command `" + spec.name + "`: expected " +
+      return "invalid args `" + argument.name + "` for command `" + entry.name + "`: expected " +
              kind_name(argument.kind);
     }
   }
   return {};
 }
 
-void CommandRegistry::add(CommandSpec spec) {
-  auto name = spec.name;
-  commands_.insert_or_assign(std::move(name), std::move(spec));
+void CommandRegistry::add(CommandSpec entry) {
+  auto name = entry.name;
+  commands_.insert_or_assign(std::move(name), std::move(entry));
 }
 
 const CommandSpec* CommandRegistry::find(const std::string& name) const {
@@ -60,17 +60,17 @@ const CommandSpec* CommandRegistry::find(const std::string& name) const {
 
 std::vector<std::string> CommandRegistry::names() const {
   std::vector<std::string> result;
-  for (const auto& [name, spec] : commands_) result.push_back(name);
+  for (const auto& [name, entry] : commands_) result.push_back(name);
   return result;
 }
 
 Result<nlohmann::json> CommandRegistry::invoke(const std::string& name, nlohmann::json args,
                                                CommandContext& ctx) const {
-  const CommandSpec* spec = find(name);
-  if (spec == nullptr) return fail("command " + name + " not found");
-  if (auto problem = check_arguments(*spec, args); !problem.empty()) return fail(problem);
+  const CommandSpec* entry = find(name);
+  if (entry == nullptr) return fail("command " + name + " not found");
+  if (auto problem = check_arguments(*entry, args); !problem.empty()) return fail(problem);
   if (args.is_null()) args = nlohmann::json::object();
-  return spec->handler(std::move(args), ctx);
+  return entry->handler(std::move(args), ctx);
 }
 
 }  // namespace velto

@@ -84,11 +84,11 @@ struct CommandSpec {
 
 // Checks `args` against the declared arguments; returns the error text or an
 // empty string when they fit.
-std::string check_arguments(const CommandSpec& spec, const nlohmann::json& args);
+std::string check_arguments(const CommandSpec& entry, const nlohmann::json& args);
 
 class CommandRegistry {
  public:
-  void add(CommandSpec spec);
+  void add(CommandSpec entry);
   const CommandSpec* find(const std::string& name) const;
   std::vector<std::string> names() const;
 
