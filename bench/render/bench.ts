@@ -22,7 +22,7 @@ interface Results {
 const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, mean ${t.meanMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms`;
 
 const profiling = process.argv.includes('--profile');
-// Which renderer scenario to list with --profile: 0 moving sprites, 1 particles, 2 parented sprites.
+// Which renderer scenario to list with --profile: 0 moving sprites (first round), 3 particles, 4 parented sprites.
 const profiledScenario = Number(process.argv[process.argv.indexOf('--profile') + 1]) || 0;
 
 interface ProfileNode { id: number; callFrame: { functionName: string; url: string; lineNumber: number }; positionTicks?: { line: number; ticks: number }[] }
@@ -87,7 +87,7 @@ async function main(): Promise<void> {
       if (profiler) printHotFunctions(await profiler.stop());
       const ratioPatch = results.sprites.patch.medianMs / results.bare.update.medianMs;
       const ratioFrame = results.sprites.frame.medianMs / results.bare.frame.medianMs;
-      console.log('Scene renderer, headless Chromium with SwiftShader WebGL, 640 × 360');
+      console.log('Scene renderer, headless Chromium with SwiftShader WebGL, 640 × 360; 10,000-sprite figures pooled over three alternating rounds');
       console.log(`10,000 moving sprites, per-frame patch (updateRuntimeScene): ${ms(results.sprites.patch)} (target at most 8 ms)`);
       console.log(`10,000 moving sprites, patch + draw: ${ms(results.sprites.frame)}`);
       console.log(`10,000 sprites, patch with nothing moved (bookkeeping only): ${ms(results.sprites.still)}`);

@@ -14,7 +14,9 @@ interface Timing {
   p95Ms: number;
 }
 
-function summarize(samples: number[]): Timing {
+type Samples = number[];
+
+function summarize(samples: Samples): Timing {
   const sorted = [...samples].sort((a, b) => a - b);
   const mean = samples.reduce((sum, value) => sum + value, 0) / samples.length;
   return { medianMs: sorted[Math.floor(sorted.length / 2)], meanMs: mean, p95Ms: sorted[Math.floor(sorted.length * 0.95)] };
@@ -104,7 +106,7 @@ async function benchRenderer(scene: SceneData, frames: number) {
     still.push(performance.now() - start);
   }
   renderer.destroy();
-  return { rebuild: summarize(rebuilds.slice(1)), patch: summarize(patch), frame: summarize(frame), still: summarize(still) };
+  return { rebuild: rebuilds.slice(1), patch, frame, still };
 }
 
 // The fair baseline draws exactly what the renderer draws: the same sprites (size, anchor, tint) in
@@ -135,6 +137,7 @@ async function benchBarePixi(scene: SceneData, frames: number) {
     sprite.anchor.set(component.anchor.x, component.anchor.y);
     sprite.setSize(component.size.x, component.size.y);
     sprite.tint = component.tint;
+    sprite.zIndex = component.sortingLayer;
     layer.addChild(sprite);
     sprites.set(entity, sprite);
   }
@@ -156,16 +159,27 @@ async function benchBarePixi(scene: SceneData, frames: number) {
     frame.push(end - start);
   }
   app.destroy({ removeView: true }, { children: true });
-  return { update: summarize(update), frame: summarize(frame) };
+  return { update, frame };
 }
 
 async function run() {
   const frames = 120;
-  const sprites = await benchRenderer(spriteScene(10000), frames);
-  const bare = await benchBarePixi(spriteScene(10000), frames);
-  const particles = await benchRenderer(spriteScene(2000, 5, 100), frames);
-  const parented = await benchRenderer(spriteScene(10000, 0, 0, 100), frames);
-  const rebuild2000 = await benchRenderer(spriteScene(2000), 10);
+  // The machine is shared: the renderer and the bare loop take turns over three rounds, so a busy
+  // spell weighs on both sides of the ratio alike.
+  const rounds = 3;
+  const spriteRounds: Awaited<ReturnType<typeof benchRenderer>>[] = [];
+  const bareRounds: Awaited<ReturnType<typeof benchBarePixi>>[] = [];
+  for (let round = 0; round < rounds; round += 1) {
+    spriteRounds.push(await benchRenderer(spriteScene(10000), frames));
+    bareRounds.push(await benchBarePixi(spriteScene(10000), frames));
+  }
+  const pooled = <K extends string>(results: Record<K, Samples>[], key: K) => summarize(results.flatMap((result) => result[key]));
+  const sprites = { rebuild: pooled(spriteRounds, 'rebuild'), patch: pooled(spriteRounds, 'patch'), frame: pooled(spriteRounds, 'frame'), still: pooled(spriteRounds, 'still') };
+  const bare = { update: pooled(bareRounds, 'update'), frame: pooled(bareRounds, 'frame') };
+  const once = (result: Awaited<ReturnType<typeof benchRenderer>>) => ({ rebuild: summarize(result.rebuild), patch: summarize(result.patch), frame: summarize(result.frame), still: summarize(result.still) });
+  const particles = once(await benchRenderer(spriteScene(2000, 5, 100), frames));
+  const parented = once(await benchRenderer(spriteScene(10000, 0, 0, 100), frames));
+  const rebuild2000 = once(await benchRenderer(spriteScene(2000), 10));
   return { sprites, bare, particles, rebuild2000, parented };
 }
 
