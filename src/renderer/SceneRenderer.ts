@@ -209,6 +209,9 @@ export class SceneRenderer {
     if (!this.app) return false;
     const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
     const transforms = this.frameTransforms.begin(scene);
+    // The camera moves before the displays are checked because camera children and parallax layers
+    // are placed from it in the same pass. On a frame that ends in a rebuild it has still advanced by
+    // the frame's delta, as the game itself has.
     if (this.runtimeMode && applyGameplayCamera) {
       this.camera = stepGameplayCamera(this.camera, scene, transforms, deltaSeconds);
       this.applyCameraTransform();
