@@ -17,7 +17,7 @@ import type {
 import { resolveWorldTransforms, type WorldTransform } from '../shared/utils/transforms';
 import { ambientColorMatrix, ambientIntensity, shouldApplyAmbientFilter } from './colorFilters';
 import { DrawingRuleCache, drawingPosition, drawingRules, type DrawingRule, type PlacementContext } from './drawingPlacement';
-import { entitiesInDrawOrder, resolveParticleSortingLayers } from './drawOrder';
+import { entitiesInDrawOrder, ownParticleSortingLayer, resolveParticleSortingLayers } from './drawOrder';
 import { collectDrawnComponents, emptyDrawnComponents, type DrawnComponents } from './drawnComponents';
 import { FrameTransforms } from './frameTransforms';
 import { findPrimaryCamera, resetGameplayCamera, stepGameplayCamera, type CameraView } from './gameplayCamera';
@@ -222,7 +222,8 @@ export class SceneRenderer {
     // world position, so the rules are worked out when the first such entity comes up.
     let rules: Map<string, DrawingRule> | null = null;
     const context: PlacementContext = { primary, camera: this.camera, screen: this.screen, transforms };
-    const particleLayers = this.particles.size > 0 ? resolveParticleSortingLayers(scene) : null;
+    // A top-level emitter draws in its own layer; the ancestor walk runs once, when the first emitter with a parent comes up.
+    let particleLayers: Map<string, number> | null = null;
     const dt = Math.max(0, Number.isFinite(deltaSeconds) ? deltaSeconds : 0);
     const drawn = this.drawn;
     // One pass both checks that the scene still draws exactly the displays that exist and patches
@@ -243,6 +244,7 @@ export class SceneRenderer {
       const world = entity.parentId ? transforms.of(entity) : drawn.transform;
       if (!world) continue;
       const rule = this.runtimeMode && (entity.parentId || drawn.parallax) ? (rules ??= this.drawingRules.rulesFor(scene, primary)).get(entity.id) : undefined;
+      if (expected & RENDER_KIND_BIT.particle && entity.parentId) particleLayers ??= resolveParticleSortingLayers(scene);
       if (!this.patchEntity(slot, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
     }
     if (drawnEntities !== this.drawnKinds.size) return false;
@@ -559,7 +561,8 @@ export class SceneRenderer {
       const display = this.particles.get(id);
       const emitter = drawn.emitter;
       if (!display || !emitter) return false;
-      if ((particleLayers?.get(id) ?? emitter.sortingLayer) !== display.layer) return false;
+      const layer = slot.entity.parentId ? (particleLayers?.get(id) ?? emitter.sortingLayer) : ownParticleSortingLayer(emitter);
+      if (layer !== display.layer) return false;
       // Particles are simulated only during play; in the editor they stay as they are.
       if (this.runtimeMode) stepParticleDisplay(display, emitter, position, dt);
     }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { entitiesInDrawOrder, resolveParticleSortingLayers } from './drawOrder';
+import { entitiesInDrawOrder, ownParticleSortingLayer, resolveParticleSortingLayers } from './drawOrder';
+import type { ParticleEmitterComponent } from '../shared/types';
 import { sceneRenderObjectKeys } from './renderObjectKeys';
 import { entity, scene } from './testing/sceneFixtures';
 
@@ -43,5 +44,21 @@ describe('render object keys', () => {
     expect([...sceneRenderObjectKeys(s, new Set(['button']))].sort()).toEqual(
       ['button:light', 'fx:particle', 'ground:tilemap', 'hero:light', 'hero:sprite', 'hero:text'].sort(),
     );
+  });
+});
+
+describe('top-level emitter layer', () => {
+  // The per-frame patch reads a top-level emitter's layer directly instead of walking ancestors.
+  it.each([
+    { sortingLayer: 3, expected: 3 },
+    { sortingLayer: -2.5, expected: -2.5 },
+    { sortingLayer: Number.NaN, expected: 0 },
+    { sortingLayer: Number.POSITIVE_INFINITY, expected: 0 },
+    { sortingLayer: undefined, expected: 0 },
+  ])('sorting layer $sortingLayer draws in layer $expected, as the ancestor walk says', ({ sortingLayer, expected }) => {
+    const s = scene([entity('sparks', [{ type: 'ParticleEmitter', sortingLayer } as { type: 'ParticleEmitter' }])]);
+    const emitter = s.entities[0].components.find((c) => c.type === 'ParticleEmitter') as ParticleEmitterComponent;
+    expect(ownParticleSortingLayer(emitter)).toBe(expected);
+    expect(resolveParticleSortingLayers(s).get('sparks')).toBe(expected);
   });
 });

@@ -1,5 +1,5 @@
 // Which world layer each entity and particle emitter draws in.
-import type { EntityData, SceneData } from '../shared/types';
+import type { EntityData, ParticleEmitterComponent, SceneData } from '../shared/types';
 import { ancestorsOf, enabledComponent, entitiesById, firstComponent } from './sceneQueries';
 
 const SORTED_TYPES = ['SpriteRenderer', 'TextRenderer', 'ParticleEmitter', 'Tilemap', 'Light2D'] as const;
@@ -27,6 +27,11 @@ export function entitiesInDrawOrder(scene: SceneData): EntityData[] {
     .map((entry) => entry.entity);
 }
 
+/** The layer of an emitter with no drawable ancestor: its own `sortingLayer`, non-numbers 0. */
+export function ownParticleSortingLayer(emitter: ParticleEmitterComponent): number {
+  return sortingValue(emitter.sortingLayer);
+}
+
 const PARTICLE_PARENT_TYPES = ['SpriteRenderer', 'TextRenderer', 'Tilemap', 'ParticleEmitter'] as const;
 
 /**
@@ -40,7 +45,7 @@ export function resolveParticleSortingLayers(scene: SceneData): Map<string, numb
   for (const entity of scene.entities) {
     const emitter = enabledComponent(entity, 'ParticleEmitter');
     if (!emitter) continue;
-    let layer = sortingValue(emitter.sortingLayer);
+    let layer = ownParticleSortingLayer(emitter);
     for (const ancestor of ancestorsOf(entity, byId)) {
       if (!ancestor.enabled) continue;
       const values = PARTICLE_PARENT_TYPES.flatMap((type) => {
