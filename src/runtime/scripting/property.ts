@@ -1,27 +1,9 @@
 // The `property` decorator: marks a script field as an inspector property. The inspector itself
 // reads the compiler's scan of the source; this run-time record lets code inspect a class too.
 
-export type ScriptPropertyKind =
-  | 'number'
-  | 'string'
-  | 'boolean'
-  | 'vector2'
-  | 'color'
-  | 'enum'
-  | 'entity'
-  | 'prefab'
-  | 'texture'
-  | 'audio'
-  | 'asset';
+import type { PropertyOptions, ScriptPropertyKind } from '../../shared/types/scripting';
 
-export interface PropertyOptions {
-  type?: ScriptPropertyKind;
-  label?: string;
-  min?: number;
-  max?: number;
-  step?: number;
-  options?: string[];
-}
+export type { PropertyOptions, ScriptPropertyKind };
 
 export interface ScriptPropertyEntry {
   name: string;

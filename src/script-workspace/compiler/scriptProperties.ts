@@ -6,6 +6,7 @@ import type * as TS from 'typescript';
 import type { TypeScriptApi } from './loadTypeScript';
 import {
   SCRIPT_PROPERTY_KINDS,
+  type PropertyOptions,
   type ScriptPropertyKind,
   type ScriptPropertyMetadata,
   type ScriptPropertyValue,
@@ -36,14 +37,6 @@ function inferKind(value: ScriptPropertyDefault | undefined): ScriptPropertyKind
   return 'string';
 }
 
-interface PropertyOptions {
-  type?: ScriptPropertyKind;
-  label?: string;
-  min?: number;
-  max?: number;
-  step?: number;
-  options?: string[];
-}
 
 /** A numeric literal, or a minus sign directly followed by one. */
 function numberOf(ts: TypeScriptApi, node: TS.Expression): number | undefined {

@@ -32,6 +32,16 @@ export interface ScriptPropertyMetadata {
   options?: string[];
 }
 
+/** The options a script passes to the `property` decorator. */
+export interface PropertyOptions {
+  type?: ScriptPropertyKind;
+  label?: string;
+  min?: number;
+  max?: number;
+  step?: number;
+  options?: string[];
+}
+
 /** Standard version-3 source map of a compiled script. */
 export interface ScriptSourceMap {
   version: number;
