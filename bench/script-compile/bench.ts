@@ -2,7 +2,7 @@
 // and compares the total with calling the transpiler directly on the same
 // sources with the same settings (no property scan, no map rewriting).
 import { performance } from 'node:perf_hooks';
-import { compileScriptAsset, type CompilableAsset } from '../../src/script-workspace/compiler/compileScriptAsset';
+import { compileScriptAsset, compilerOptions, type CompilableAsset } from '../../src/script-workspace/compiler/compileScriptAsset';
 import { loadTypeScript } from '../../src/script-workspace/compiler/loadTypeScript';
 
 const SCRIPT_COUNT = 50;
@@ -62,14 +62,7 @@ async function main(): Promise<void> {
     name: `Mover${index}.ts`,
     sourceText: generateScript(index, LINES_PER_SCRIPT),
   }));
-  const options = {
-    module: ts.ModuleKind.CommonJS,
-    target: ts.ScriptTarget.ES2022,
-    experimentalDecorators: true,
-    useDefineForClassFields: false,
-    sourceMap: true,
-    inlineSources: true,
-  };
+  const options = compilerOptions(ts);
 
   const first = await compileScriptAsset(assets[0]);
   if (first.diagnostics?.length) throw new Error(`generated script does not compile: ${first.diagnostics.join('\n')}`);

@@ -36,7 +36,8 @@ export function scriptUrl(name: string): string {
   return SCRIPT_URL_PREFIX + name;
 }
 
-function compilerOptions(ts: TypeScriptApi): TS.CompilerOptions {
+/** The options every game script is transpiled with. */
+export function compilerOptions(ts: TypeScriptApi): TS.CompilerOptions {
   return {
     module: ts.ModuleKind.CommonJS,
     target: ts.ScriptTarget.ES2022,
