@@ -26,16 +26,16 @@ const sceneArbitrary = fc
     }),
     { minLength: 1, maxLength: 10 },
   )
-  .map((specs): SceneData =>
+  .map((entries): SceneData =>
     scene(
-      specs.map((spec, index) => {
+      entries.map((entry, index) => {
         const components: EntityData['components'] = [];
         const made = entity(`e${index}`, [
-          { type: 'Transform', position: { x: spec.x, y: spec.y }, rotation: spec.rotation, scale: { x: spec.scaleX, y: spec.scaleY } },
-          ...(spec.parallax === 'none' ? [] : [{ type: 'ParallaxLayer' as const, enabled: spec.parallax === 'on' }]),
-          ...(spec.camera ? [{ type: 'Camera2D' as const }] : []),
-        ], { parentId: spec.parent === null ? null : `e${spec.parent}` });
-        for (const c of made.components) if (spec.transform || c.type !== 'Transform') components.push(c);
+          { type: 'Transform', position: { x: entry.x, y: entry.y }, rotation: entry.rotation, scale: { x: entry.scaleX, y: entry.scaleY } },
+          ...(entry.parallax === 'none' ? [] : [{ type: 'ParallaxLayer' as const, enabled: entry.parallax === 'on' }]),
+          ...(entry.camera ? [{ type: 'Camera2D' as const }] : []),
+        ], { parentId: entry.parent === null ? null : `e${entry.parent}` });
+        for (const c of made.components) if (entry.transform || c.type !== 'Transform') components.push(c);
         made.components = components;
         return made;
       }),
