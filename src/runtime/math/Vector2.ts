@@ -18,28 +18,6 @@ function divideComponent(value: number, divisor: number): number {
   return divisor === 0 ? 0 : value / divisor;
 }
 
-// Accessors shared by every bound vector, so binding one allocates no functions.
-function boundX(this: Vector2): number {
-  return bindingOf(this).read().x;
-}
-function setBoundX(this: Vector2, value: number): void {
-  const binding = bindingOf(this);
-  binding.write({ x: value, y: binding.read().y });
-}
-function boundY(this: Vector2): number {
-  return bindingOf(this).read().y;
-}
-function setBoundY(this: Vector2, value: number): void {
-  const binding = bindingOf(this);
-  binding.write({ x: binding.read().x, y: value });
-}
-
-const bindings = new WeakMap<Vector2, Vector2Binding>();
-
-function bindingOf(vector: Vector2): Vector2Binding {
-  return bindings.get(vector) as Vector2Binding;
-}
-
 export class Vector2 {
   // Plain enumerable data fields, so that a copy of a vector as a record carries x and y. A bound
   // vector has enumerable own accessors instead, reading and writing through its binding.
@@ -47,12 +25,37 @@ export class Vector2 {
   declare y: number;
   #binding: Vector2Binding | undefined;
 
+  // Accessors shared by every bound vector, so binding one allocates no functions. They live in
+  // the class body to reach the binding through the private field (a weak map lookup per access
+  // was a measurable part of every scripted transform write).
+  static readonly #boundAccessors = {
+    x: {
+      enumerable: true,
+      get(this: Vector2): number {
+        return (this.#binding as Vector2Binding).read().x;
+      },
+      set(this: Vector2, value: number): void {
+        const binding = this.#binding as Vector2Binding;
+        binding.write({ x: value, y: binding.read().y });
+      },
+    },
+    y: {
+      enumerable: true,
+      get(this: Vector2): number {
+        return (this.#binding as Vector2Binding).read().y;
+      },
+      set(this: Vector2, value: number): void {
+        const binding = this.#binding as Vector2Binding;
+        binding.write({ x: binding.read().x, y: value });
+      },
+    },
+  } satisfies Record<'x' | 'y', PropertyDescriptor>;
+
   constructor(x = 0, y = 0, binding?: Vector2Binding) {
     this.#binding = binding;
     if (binding) {
-      bindings.set(this, binding);
-      Object.defineProperty(this, 'x', { enumerable: true, get: boundX, set: setBoundX });
-      Object.defineProperty(this, 'y', { enumerable: true, get: boundY, set: setBoundY });
+      Object.defineProperty(this, 'x', Vector2.#boundAccessors.x);
+      Object.defineProperty(this, 'y', Vector2.#boundAccessors.y);
     } else {
       this.x = x;
       this.y = y;
