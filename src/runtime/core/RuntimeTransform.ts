@@ -169,7 +169,7 @@ export class RuntimeTransform<TEntity = unknown> {
   readVector(field: TransformVectorField): Vector2Like {
     switch (field) {
       case 'position':
-        return this.#world().position;
+        return this.#worldPosition();
       case 'localPosition':
         return this.#local().position;
       case 'scale':
@@ -221,9 +221,20 @@ export class RuntimeTransform<TEntity = unknown> {
     return resolveWorldTransform(entity, this.#scene) ?? transform;
   }
 
+  // The position alone, without resolving (and copying) the whole world transform: this is read
+  // on every `position.x` of every script.
+  #worldPosition(): Vector2Like {
+    const { entity, transform } = this.#record();
+    if (!entity.parentId) return { x: transform.position.x, y: transform.position.y };
+    return (resolveWorldTransform(entity, this.#scene) ?? transform).position;
+  }
+
   #setWorldPosition(value: Vector2Like): void {
     const { entity, transform } = this.#record();
-    transform.position = worldToLocalPosition(entity, this.#scene, { x: value.x, y: value.y });
+    // A top-level entity's world position is its local one.
+    transform.position = entity.parentId
+      ? worldToLocalPosition(entity, this.#scene, { x: value.x, y: value.y })
+      : { x: value.x, y: value.y };
     this.#changed();
   }
 
