@@ -93,6 +93,8 @@ function errorStack(error: unknown): string | undefined {
 }
 
 const BASE_METHODS = Script.prototype as unknown as Record<string, unknown>;
+const BASE_UPDATE: unknown = Script.prototype.update;
+const BASE_FIXED_UPDATE: unknown = Script.prototype.fixedUpdate;
 
 const PHASE_METHODS: Record<ContactPhase, { trigger: string; collision: string }> = {
   enter: { trigger: 'onTriggerEnter', collision: 'onCollisionEnter' },
@@ -151,20 +153,30 @@ export class ScriptSystem {
   update(deltaSeconds: number): void {
     if (this.#destroyed) return;
     this.#synchronize();
-    for (const record of this.#ordered) {
+    const ordered = this.#ordered;
+    for (let i = 0; i < ordered.length; i += 1) {
+      const record = ordered[i];
       if (!record.active || record.detached) continue;
       this.#startRecord(record);
-      this.#invoke(record, 'update', deltaSeconds);
+      // Read by name rather than through `#invoke`'s keyed lookup: this runs for every script,
+      // every frame.
+      const target: unknown = record.instance.update;
+      if (typeof target === 'function' && target !== BASE_UPDATE) this.#call(record, 'update', target, deltaSeconds);
     }
   }
 
   fixedUpdate(deltaSeconds: number): void {
     if (this.#destroyed) return;
     this.#synchronize();
-    for (const record of this.#ordered) {
+    const ordered = this.#ordered;
+    for (let i = 0; i < ordered.length; i += 1) {
+      const record = ordered[i];
       if (!record.active || record.detached) continue;
       this.#startRecord(record);
-      this.#invoke(record, 'fixedUpdate', deltaSeconds);
+      const target: unknown = record.instance.fixedUpdate;
+      if (typeof target === 'function' && target !== BASE_FIXED_UPDATE) {
+        this.#call(record, 'fixedUpdate', target, deltaSeconds);
+      }
     }
   }
 
@@ -591,6 +603,10 @@ export class ScriptSystem {
     const target = (record.instance as unknown as Record<string, unknown>)[method];
     // The base class's empty methods need no call (nor the log routing around one).
     if (typeof target !== 'function' || target === BASE_METHODS[method]) return;
+    this.#call(record, method, target, argument);
+  }
+
+  #call(record: ScriptRecord, method: string, target: Function, argument: unknown): void {
     const previous = swapDebugSink(record.sink);
     try {
       target.call(record.instance, argument);
