@@ -69,6 +69,8 @@ interface ScriptRecord {
   // The entity was destroyed: its timers and listeners are gone and it gets no more calls until
   // its record is discarded at the next synchronisation.
   detached: boolean;
+  // Removed from the host's maps; a stale entry of the visiting order must not be reused.
+  discarded: boolean;
   seen: number;
   sink: DebugSink;
 }
@@ -307,7 +309,13 @@ export class ScriptSystem {
         const component = components[c];
         if (component.type !== 'Script') continue;
         const script = component as ScriptComponent;
-        let record = this.#findRecord(entity.id, script.id);
+        // In a scene that did not change, the record met at this point of the walk is the one
+        // met here last time: the same component object on the same entity needs no lookup.
+        const expected = this.#ordered[position];
+        let record =
+          expected !== undefined && expected.component === script && expected.entityId === entity.id && !expected.discarded
+            ? expected
+            : this.#findRecord(entity.id, script.id);
         if (record && record.component.scriptAssetId !== script.scriptAssetId) {
           this.#discard(record);
           record = undefined;
@@ -392,6 +400,7 @@ export class ScriptSystem {
   #discard(record: ScriptRecord): void {
     if (this.#recordsByOwner.get(record.ownerId) !== record) return;
     this.#recordsByOwner.delete(record.ownerId);
+    record.discarded = true;
     this.#recordCount -= 1;
     const list = this.#recordsByEntity.get(record.entityId);
     if (list) {
@@ -506,6 +515,7 @@ export class ScriptSystem {
       active: false,
       started: false,
       detached: false,
+      discarded: false,
       seen: 0,
       sink,
     };
