@@ -88,6 +88,28 @@ describe('script lifecycle', () => {
 });
 
 describe('synchronisation while scripts change the scene', () => {
+  it('gives a Script component moved to another entity a new instance there and destroys the old one', async () => {
+    const namer = await compiledScript(
+      'Namer.ts',
+      `import { Script, Debug } from '@engine/runtime';
+export default class Namer extends Script {
+  awake() { Debug.log('awake ' + this.entity.name); }
+  onDestroy() { Debug.log('destroy ' + this.entity.name); }
+}`,
+    );
+    const one = entity('One', [scriptComponent(namer.id)]);
+    const two = entity('Two');
+    const game = await startHeadless(project([scene('Main', [one, two])], [namer]));
+    game.frames.frame();
+    const live = (id: string) => game.runtime.getScene().entities.find((candidate) => candidate.id === id)!;
+    // The same component object, so only its entity tells the two places apart.
+    const moved = live(one.id).components.find((component) => component.type === 'Script')!;
+    live(one.id).components = live(one.id).components.filter((component) => component !== moved);
+    live(two.id).components.push(moved);
+    game.frames.frame();
+    expect(scriptLines(game.messages('info'))).toEqual(['awake One', 'awake Two', 'destroy One']);
+  });
+
   it('keeps the scripts of entities that shift in the list when a new script destroys an earlier entity', async () => {
     const watcher = await compiledScript('Watcher.ts', tracer('W', ['awake', 'start', 'onDestroy']));
     const killer = await compiledScript(
