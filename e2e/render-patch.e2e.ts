@@ -1,6 +1,7 @@
 // The real SceneRenderer in headless Chromium: when the per-frame patch takes a
 // changed scene and when it asks for a rebuild, the gameplay camera across
-// frames and scenes, and where camera children and parallax layers are drawn.
+// frames and scenes, where camera children and parallax layers are drawn, and
+// the editor overlay seam.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
   createCamera2D,
@@ -196,5 +197,52 @@ describe('renderer lifecycle', () => {
     expect(result.after.some((key) => key.endsWith(':particle') || key.endsWith(':light'))).toBe(false);
     expect(result.after.some((key) => key.endsWith(':sprite'))).toBe(true);
     expect(result.camera).toEqual({ position: { x: 0, y: 80 }, zoom: 0.85 });
+  });
+});
+
+describe('editor overlay', () => {
+  const call = <K extends keyof RendererHarness>(name: K, ...args: Parameters<RendererHarness[K]>): Promise<Awaited<ReturnType<RendererHarness[K]>>> =>
+    harness.page.evaluate(
+      ({ name, args }) => {
+        const functions = (window as unknown as { harness: Record<string, (...values: unknown[]) => unknown> }).harness;
+        return functions[name](...args);
+      },
+      { name, args: args as unknown[] },
+    ) as Promise<Awaited<ReturnType<RendererHarness[K]>>>;
+
+  const blue = (name: string, position = vec(0, 0)) => fixtureEntity(name, position, [{ ...createSpriteRenderer(null, vec(40, 40)), tint: '#0000ff' }]);
+  const near = (actual: number[], expected: number[]) => actual.every((channel, index) => Math.abs(channel - expected[index]) <= 3);
+
+  it('is drawn after each render, editor patch, camera move and request, with the scene as drawn, and never during play', async () => {
+    const first = scene([blue('box')]);
+    const moved = changed(first, (s) => void ((s.entities[0].components[0] as { position: { x: number } }).position.x = 30));
+    const result = await call('overlayJourney', first, moved);
+    const key = `${first.entities[0].id}:sprite`;
+    expect(result.patched).toBe(true);
+    expect(result.log).toEqual([
+      { event: 'attach' },
+      { event: 'draw', keys: [key], zoom: 1, firstPosition: { x: 0, y: 0 } },
+      { event: 'draw', keys: [key], zoom: 1, firstPosition: { x: 30, y: 0 } },
+      { event: 'draw', keys: [key], zoom: 2, firstPosition: { x: 30, y: 0 } },
+      { event: 'draw', keys: [key], zoom: 2, firstPosition: { x: 30, y: 0 } },
+      { event: 'draw', keys: [key], zoom: 2, firstPosition: { x: 0, y: 0 } },
+      { event: 'detach' },
+    ]);
+    expect(result.drawsDuringPlay).toBe(0);
+  });
+
+  it('draws its overlay above the scene and its grid behind it, and shows neither during play', async () => {
+    const result = await call('overlayJourney', scene([blue('box')]), scene([blue('box')]));
+    const [origin, onSprite, offSprite] = result.editing;
+    expect(near(origin, [255, 0, 0, 255])).toBe(true);
+    expect(near(onSprite, [0, 0, 255, 255])).toBe(true);
+    expect(near(offSprite, [255, 255, 255, 255])).toBe(true);
+    const [playOrigin, , playOff] = result.playing;
+    expect(near(playOrigin, [0, 0, 255, 255])).toBe(true);
+    expect(playOff[3]).toBe(0);
+  });
+
+  it('raised no page errors', () => {
+    expect(harness.errors).toEqual([]);
   });
 });

@@ -1,7 +1,8 @@
 // Draws a scene with Pixi.js, for the editor's scene view and for every running
 // game. A full rebuild (`render`) creates the displays; the per-frame patch
 // (`updateRuntimeScene`) only updates them and answers false when the scene's
-// structure no longer matches, so the host rebuilds.
+// structure no longer matches, so the host rebuilds. What the editor draws over
+// the scene (grid, selection, gizmos) comes through the editor overlay seam.
 import { Application, ColorMatrixFilter, Container, Texture } from 'pixi.js';
 import type {
   AssetData,
@@ -16,6 +17,7 @@ import type {
 } from '../shared/types';
 import { resolveWorldTransforms, type WorldTransform } from '../shared/utils/transforms';
 import { ambientColorMatrix, ambientIntensity, shouldApplyAmbientFilter } from './colorFilters';
+import type { EditorOverlay, EditorOverlayFrame, ScreenSize } from './editorOverlay';
 import { DrawingRuleCache, drawingPosition, drawingRules, type DrawingRule, type PlacementContext } from './drawingPlacement';
 import { entitiesInDrawOrder, ownParticleSortingLayer, resolveParticleSortingLayers } from './drawOrder';
 import { collectDrawnComponents, emptyDrawnComponents, type DrawnComponents } from './drawnComponents';
@@ -47,7 +49,17 @@ export interface RendererInitializeOptions {
   resolution?: number;
 }
 
-export type TransformTool = 'move' | 'rotate' | 'scale' | 'rect';
+export interface RenderOptions {
+  /** Only these assets' textures load before the scene shows; the others load when first drawn. All when absent. */
+  preloadAssetIds?: ReadonlySet<string>;
+}
+
+export interface RuntimePatchOptions {
+  /** Also refuse when a tilemap's painted content changed (the editor edits it; a game does not). */
+  validateStaticContent?: boolean;
+  /** Step the gameplay camera (runtime mode); the editor's free camera stays where the editor put it. */
+  applyGameplayCamera?: boolean;
+}
 
 /**
  * What the patch found for the entity at one index of the scene's list last time: the drawn kinds
@@ -91,13 +103,11 @@ export class SceneRenderer {
   private camera: CameraView = { position: { ...EDITOR_CAMERA_START.position }, zoom: EDITOR_CAMERA_START.zoom };
   private savedEditorCamera: CameraView | null = null;
   private runtimeMode = false;
-  private editorGuides = true;
   private runtimeSceneId: string | null = null;
+  private editorOverlay: EditorOverlay | null = null;
 
   private lastScene: SceneData | null = null;
   private lastAssets: readonly AssetData[] = [];
-  private lastSelection: readonly string[] = [];
-  private lastTool: TransformTool = 'move';
   private lastFontSignature = '';
   private assetIndex = new Map<string, AssetData>();
   private indexedAssets: readonly AssetData[] | null = null;
@@ -164,28 +174,42 @@ export class SceneRenderer {
     return { position: { ...this.camera.position }, zoom: this.camera.zoom };
   }
 
+  /** The drawing surface's size in screen pixels, as the camera centres on it. */
+  getScreenSize(): ScreenSize {
+    return { ...this.screen };
+  }
+
   /** The editor's scene view moves its free camera through this. */
   setCamera(view: CameraView): void {
     this.camera = { position: { ...view.position }, zoom: view.zoom };
     this.applyCameraTransform();
+    this.redrawOverlay();
   }
 
-  async render(
-    scene: SceneData,
-    assets: readonly AssetData[],
-    selectedIds: readonly string[],
-    editorGuides = true,
-    transformTool: TransformTool = 'move',
-    preloadAssetIds?: ReadonlySet<string>,
-  ): Promise<void> {
+  /**
+   * Sets the editor's overlay (or none). The previous one is detached and whatever it left in the
+   * layers removed; the new one is drawn at once when a scene is shown.
+   */
+  setEditorOverlay(overlay: EditorOverlay | null): void {
+    if (overlay === this.editorOverlay) return;
+    this.detachOverlay();
+    this.editorOverlay = overlay;
+    overlay?.attach({ grid: this.gridLayer, overlay: this.overlayLayer });
+    this.redrawOverlay();
+  }
+
+  /** Draws the overlay over the current scene; the editor calls it when only its own state changed. */
+  redrawOverlay(): void {
+    // A rebuild in flight draws the overlay itself once its displays exist.
+    if (this.rebuildsInFlight === 0) this.drawOverlay();
+  }
+
+  async render(scene: SceneData, assets: readonly AssetData[], options: RenderOptions = {}): Promise<void> {
     const app = this.requireApp();
     this.renderVersion += 1;
     const version = this.renderVersion;
     this.lastScene = scene;
     this.lastAssets = assets;
-    this.lastSelection = selectedIds;
-    this.editorGuides = editorGuides;
-    this.lastTool = transformTool;
     if (this.runtimeMode && scene.id !== this.runtimeSceneId) {
       this.runtimeSceneId = scene.id;
       this.camera = resetGameplayCamera(scene, resolveWorldTransforms(scene));
@@ -194,19 +218,22 @@ export class SceneRenderer {
     this.beginRebuild(app);
     try {
       this.clearDisplays();
-      await Promise.all([this.textures.load(assets, preloadAssetIds), this.fonts.sync(assets)]);
+      await Promise.all([this.textures.load(assets, options.preloadAssetIds), this.fonts.sync(assets)]);
       if (version !== this.renderVersion) return;
       this.lastFontSignature = ProjectFontRegistry.signature(assets);
       this.buildWorld(scene, assets);
       this.applyAmbient(scene);
       if (this.runtimeMode) this.uploadCachedTextures(app);
+      else this.drawOverlay();
     } finally {
       this.endRebuild(app);
     }
   }
 
-  updateRuntimeScene(scene: SceneData, deltaSeconds: number, validateStaticContent = false, applyGameplayCamera = true): boolean {
+  updateRuntimeScene(scene: SceneData, deltaSeconds: number, options: RuntimePatchOptions = {}): boolean {
     if (!this.app) return false;
+    const validateStaticContent = options.validateStaticContent ?? false;
+    const applyGameplayCamera = options.applyGameplayCamera ?? true;
     const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
     const transforms = this.frameTransforms.begin(scene);
     // The camera moves before the displays are checked because camera children and parallax layers
@@ -248,7 +275,6 @@ export class SceneRenderer {
       if (!this.patchEntity(slot, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
     }
     if (drawnEntities !== this.drawnKinds.size) return false;
-    this.overlayLayer.removeChildren();
     // Kept for redrawing after a host resize.
     this.lastScene = scene;
     return true;
@@ -258,31 +284,33 @@ export class SceneRenderer {
    * The editor's cheap update: refuses (false) when fonts or the data of an
    * asset a display uses changed, so the caller rebuilds with `render`.
    */
-  updateEditorScene(scene: SceneData, assets: readonly AssetData[], selectedIds: readonly string[], transformTool: TransformTool): boolean {
+  updateEditorScene(scene: SceneData, assets: readonly AssetData[]): boolean {
     if (!this.app) return false;
     if (ProjectFontRegistry.signature(assets) !== this.lastFontSignature) return false;
     for (const display of this.sprites.values()) {
       if (display.assetId && this.textures.forAssetId(display.assetId, assets) === undefined) return false;
     }
     this.lastAssets = assets;
-    this.lastSelection = selectedIds;
-    this.lastTool = transformTool;
-    return this.updateRuntimeScene(scene, 0, true, false);
+    if (!this.updateRuntimeScene(scene, 0, { validateStaticContent: true, applyGameplayCamera: false })) return false;
+    this.redrawOverlay();
+    return true;
   }
 
+  /** Play: the gameplay camera takes over and the editor's grid and overlay are hidden. */
   enterRuntime(): void {
     if (!this.runtimeMode) this.savedEditorCamera = this.getCamera();
     this.runtimeMode = true;
     this.gridLayer.visible = false;
+    this.overlayLayer.visible = false;
   }
 
   exitRuntime(): void {
     if (this.savedEditorCamera) this.camera = this.savedEditorCamera;
     this.savedEditorCamera = null;
     this.runtimeMode = false;
-    this.editorGuides = true;
     this.runtimeSceneId = null;
     this.gridLayer.visible = true;
+    this.overlayLayer.visible = true;
     for (const [entityId, display] of this.particles) {
       clearParticleEmitter(display.state, display.hooks);
       this.forget(entityId, 'particle');
@@ -312,6 +340,8 @@ export class SceneRenderer {
     this.resizeObserver = null;
     if (this.resizeFrame) cancelAnimationFrame(this.resizeFrame);
     this.renderVersion += 1;
+    this.detachOverlay();
+    this.editorOverlay = null;
     this.clearDisplays();
     this.tileTextures.destroy();
     this.textures.destroy();
@@ -362,9 +392,22 @@ export class SceneRenderer {
     this.worldLayers.clear();
     this.objectLayer.removeChildren();
     this.uiLayer.removeChildren().forEach((child) => child.destroy({ children: true }));
-    this.gridLayer.removeChildren().forEach((child) => child.destroy({ children: true }));
-    this.overlayLayer.removeChildren().forEach((child) => child.destroy({ children: true }));
     this.ambientOn = false;
+  }
+
+  private drawOverlay(): void {
+    const overlay = this.editorOverlay;
+    const scene = this.lastScene;
+    if (!overlay || !scene || !this.app || this.runtimeMode) return;
+    const frame: EditorOverlayFrame = { scene, camera: this.getCamera(), screen: this.getScreenSize(), renderObjects: this.renderObjects };
+    overlay.draw(frame);
+  }
+
+  /** The overlay releases what it drew; anything it left behind is taken out of the layers. */
+  private detachOverlay(): void {
+    this.editorOverlay?.detach();
+    this.gridLayer.removeChildren();
+    this.overlayLayer.removeChildren();
   }
 
   private worldLayer(order: number): WorldLayer {
@@ -640,11 +683,9 @@ export class SceneRenderer {
     this.applyCameraTransform();
     const scene = this.lastScene;
     if (!scene) return;
-    const patched = this.runtimeMode
-      ? this.updateRuntimeScene(scene, 0)
-      : this.updateEditorScene(scene, this.lastAssets, this.lastSelection, this.lastTool);
+    const patched = this.runtimeMode ? this.updateRuntimeScene(scene, 0) : this.updateEditorScene(scene, this.lastAssets);
     if (patched) return;
-    this.render(scene, this.lastAssets, this.lastSelection, this.editorGuides, this.lastTool).catch((error: unknown) => {
+    this.render(scene, this.lastAssets).catch((error: unknown) => {
       console.error('[Velto] Viewport resize render failed', error);
     });
   }

@@ -99,9 +99,9 @@ describe('starting a game session', () => {
     expect(renderer.calls).toEqual(['initialize', 'enterRuntime', 'render', 'enterRuntime']);
     expect(renderer.initializeOptions).toEqual({ logicalSize: { x: 320, y: 180 }, resolution: 1 });
     expect(renderer.renderedScenes[0].id).toBe(project.activeSceneId);
-    const [assets, selection, guides, tool, visible] = renderer.renderArguments[0];
-    expect([assets, selection, guides, tool]).toEqual([project.assets, [], false, 'move']);
-    expect(visible).toBeInstanceOf(Set);
+    const [assets, options] = renderer.renderArguments[0] as [unknown, { preloadAssetIds?: unknown }];
+    expect(assets).toEqual(project.assets);
+    expect(options.preloadAssetIds).toBeInstanceOf(Set);
     expect(renderer.onUIEvent).toBeTypeOf('function');
     session.stop();
   });

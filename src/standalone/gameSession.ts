@@ -64,7 +64,7 @@ export async function startGameSession(options: GameSessionOptions): Promise<Gam
       if (rendering || stopped) return;
       rendering = true;
       try {
-        await renderer.render(scene, project.assets, [], false, 'move', collectSceneVisualAssetIds(project, scene));
+        await renderer.render(scene, project.assets, { preloadAssetIds: collectSceneVisualAssetIds(project, scene) });
         renderer.enterRuntime();
       } finally {
         rendering = false;

@@ -68,7 +68,7 @@ async function benchRenderer(scene: SceneData, frames: number) {
   const rebuilds: number[] = [];
   for (let i = 0; i < 5; i += 1) {
     const start = performance.now();
-    await renderer.render(scene, [], [], false, 'move', new Set());
+    await renderer.render(scene, [], { preloadAssetIds: new Set() });
     rebuilds.push(performance.now() - start);
   }
   renderer.enterRuntime();

@@ -1,6 +1,8 @@
 // A page that hands the real SceneRenderer to browser tests.
+import { Graphics } from 'pixi.js';
+import type { EditorOverlay, EditorOverlayFrame } from '../../../src/renderer/editorOverlay';
 import { SceneRenderer } from '../../../src/renderer/SceneRenderer';
-import type { AssetData, SceneData } from '../../../src/shared/types';
+import type { AssetData, SceneData, Vector2 } from '../../../src/shared/types';
 
 async function createRenderer(width = 320, height = 180, fixed = true): Promise<SceneRenderer> {
   const host = document.getElementById('host')!;
@@ -30,9 +32,9 @@ async function patchAfterRender(trial: PatchTrial): Promise<boolean> {
   try {
     renderer.enterRuntime();
     const assets = trial.assets ?? [];
-    await renderer.render(trial.before, assets, [], false, 'move', trial.preload ? new Set(trial.preload) : undefined);
+    await renderer.render(trial.before, assets, { preloadAssetIds: trial.preload ? new Set(trial.preload) : undefined });
     renderer.enterRuntime();
-    return renderer.updateRuntimeScene(trial.after, 1 / 60, trial.validateStaticContent ?? false);
+    return renderer.updateRuntimeScene(trial.after, 1 / 60, { validateStaticContent: trial.validateStaticContent });
   } finally {
     renderer.destroy();
   }
@@ -43,10 +45,10 @@ async function cameraTrail(first: SceneData, frames: Array<{ scene: SceneData; d
   const renderer = await createRenderer();
   try {
     renderer.enterRuntime();
-    await renderer.render(first, [], [], false);
+    await renderer.render(first, []);
     const trail = [renderer.getCamera()];
     for (const frame of frames) {
-      if (frame.rebuild) await renderer.render(frame.scene, [], [], false);
+      if (frame.rebuild) await renderer.render(frame.scene, []);
       else renderer.updateRuntimeScene(frame.scene, frame.delta);
       trail.push(renderer.getCamera());
     }
@@ -61,7 +63,7 @@ async function renderObjectsOf(scene: SceneData, runtime: boolean) {
   const renderer = await createRenderer();
   try {
     if (runtime) renderer.enterRuntime();
-    await renderer.render(scene, [], [], !runtime);
+    await renderer.render(scene, []);
     if (runtime) renderer.updateRuntimeScene(scene, 0);
     return Object.fromEntries([...renderer.getRenderObjects()].map(([key, object]) => [key, { position: object.position, sortingLayer: object.sortingLayer }]));
   } finally {
@@ -73,7 +75,7 @@ async function renderObjectsOf(scene: SceneData, runtime: boolean) {
 async function surfaceAfterHostResize(scene: SceneData, width: number, height: number) {
   const renderer = await createRenderer(200, 100, false);
   try {
-    await renderer.render(scene, [], [], true);
+    await renderer.render(scene, []);
     const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
     const before = { width: canvas.width, height: canvas.height };
     const host = document.getElementById('host')!;
@@ -90,8 +92,8 @@ async function surfaceAfterHostResize(scene: SceneData, width: number, height: n
 async function supersededRender(first: SceneData, second: SceneData, assets: AssetData[]) {
   const renderer = await createRenderer();
   try {
-    const a = renderer.render(first, assets, [], false);
-    const b = renderer.render(second, assets, [], false);
+    const a = renderer.render(first, assets);
+    const b = renderer.render(second, assets);
     await Promise.all([a, b]);
     return [...renderer.getRenderObjects().keys()].sort();
   } finally {
@@ -106,7 +108,7 @@ async function warningsWhileRendering(scene: SceneData, assets: AssetData[]) {
   console.warn = (...args: unknown[]) => void warnings.push(args.map(String).join(' '));
   const renderer = await createRenderer();
   try {
-    await renderer.render(scene, assets, [], false);
+    await renderer.render(scene, assets);
     return warnings;
   } finally {
     console.warn = original;
@@ -119,7 +121,7 @@ async function kindsAroundExitRuntime(scene: SceneData) {
   const renderer = await createRenderer();
   try {
     renderer.enterRuntime();
-    await renderer.render(scene, [], [], false);
+    await renderer.render(scene, []);
     renderer.enterRuntime();
     for (let i = 0; i < 5; i += 1) renderer.updateRuntimeScene(scene, 1 / 60);
     const before = [...renderer.getRenderObjects().keys()].sort();
@@ -131,24 +133,120 @@ async function kindsAroundExitRuntime(scene: SceneData) {
   }
 }
 
+/** The colours (RGBA) at canvas points once the next frames have been drawn. */
+async function pixelsAt(points: readonly Vector2[]): Promise<number[][]> {
+  for (let i = 0; i < 2; i += 1) await nextFrame();
+  return new Promise<number[][]>((resolve) =>
+    requestAnimationFrame(() => {
+      const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
+      const copy = document.createElement('canvas');
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      const context = copy.getContext('2d')!;
+      context.drawImage(canvas, 0, 0);
+      resolve(points.map((point) => Array.from(context.getImageData(point.x, point.y, 1, 1).data)));
+    }),
+  );
+}
+
 /** The colour at the centre of the canvas a few frames after a render with the given preload set. */
 async function centreColorAfterRender(scene: SceneData, assets: AssetData[], preload: string[]) {
   const renderer = await createRenderer();
   try {
     renderer.enterRuntime();
-    await renderer.render(scene, assets, [], false, 'move', new Set(preload));
-    for (let i = 0; i < 10; i += 1) await nextFrame();
-    return await new Promise<number[]>((resolve) =>
-      requestAnimationFrame(() => {
-        const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
-        const copy = document.createElement('canvas');
-        copy.width = canvas.width;
-        copy.height = canvas.height;
-        const context = copy.getContext('2d')!;
-        context.drawImage(canvas, 0, 0);
-        resolve(Array.from(context.getImageData(canvas.width / 2, canvas.height / 2, 1, 1).data));
-      }),
-    );
+    await renderer.render(scene, assets, { preloadAssetIds: new Set(preload) });
+    for (let i = 0; i < 8; i += 1) await nextFrame();
+    const [centre] = await pixelsAt([{ x: 160, y: 90 }]);
+    return centre;
+  } finally {
+    renderer.destroy();
+  }
+}
+
+/** What an overlay was told, in order. */
+type OverlayEvent =
+  | { event: 'attach' | 'detach' }
+  | { event: 'draw'; keys: string[]; zoom: number; firstPosition: Vector2 | null };
+
+/**
+ * An overlay as the editor's would be: a white rectangle over the whole 320 × 180 screen in the grid
+ * layer and a red 10 × 10 mark at the world origin in the overlay layer, redrawn on every draw.
+ */
+function recordingOverlay(log: OverlayEvent[]): EditorOverlay {
+  const grid = new Graphics();
+  const mark = new Graphics();
+  return {
+    attach(layers) {
+      log.push({ event: 'attach' });
+      layers.grid.addChild(grid);
+      layers.overlay.addChild(mark);
+    },
+    draw(frame: EditorOverlayFrame) {
+      const first = [...frame.renderObjects.values()][0];
+      log.push({ event: 'draw', keys: [...frame.renderObjects.keys()].sort(), zoom: frame.camera.zoom, firstPosition: first ? { ...first.position } : null });
+      const halfWidth = frame.screen.width / 2 / frame.camera.zoom;
+      const halfHeight = frame.screen.height / 2 / frame.camera.zoom;
+      grid.clear().rect(frame.camera.position.x - halfWidth, frame.camera.position.y - halfHeight, halfWidth * 2, halfHeight * 2).fill(0xffffff);
+      mark.clear().rect(-5, -5, 10, 10).fill(0xff0000);
+    },
+    detach() {
+      log.push({ event: 'detach' });
+      grid.destroy();
+      mark.destroy();
+    },
+  };
+}
+
+const ORIGIN = { x: 160, y: 90 };
+/** Inside the 40 × 40 sprite at the origin but outside the red mark. */
+const ON_SPRITE = { x: 175, y: 90 };
+/** Outside the sprite: only the grid layer is there. */
+const OFF_SPRITE = { x: 200, y: 90 };
+
+/**
+ * Through the editor's life: set the overlay, render, patch, move the camera, redraw on request,
+ * play (overlay hidden, never drawn), stop, then remove the overlay. Pixels are read at the origin,
+ * on the sprite and beside it after the first render and during play.
+ */
+async function overlayJourney(first: SceneData, moved: SceneData) {
+  const renderer = await createRenderer();
+  const log: OverlayEvent[] = [];
+  try {
+    renderer.setCamera({ position: { x: 0, y: 0 }, zoom: 1 });
+    renderer.setEditorOverlay(recordingOverlay(log));
+    await renderer.render(first, []);
+    const editing = await pixelsAt([ORIGIN, ON_SPRITE, OFF_SPRITE]);
+    const patched = renderer.updateEditorScene(moved, []);
+    renderer.setCamera({ position: { x: 0, y: 0 }, zoom: 2 });
+    renderer.redrawOverlay();
+    const drawsBeforePlay = log.length;
+    renderer.enterRuntime();
+    await renderer.render(first, []);
+    renderer.enterRuntime();
+    renderer.updateRuntimeScene(first, 1 / 60);
+    const playing = await pixelsAt([ORIGIN, ON_SPRITE, OFF_SPRITE]);
+    const drawsDuringPlay = log.length - drawsBeforePlay;
+    renderer.exitRuntime();
+    await renderer.render(first, []);
+    renderer.setEditorOverlay(null);
+    return { log, patched, editing, playing, drawsDuringPlay };
+  } finally {
+    renderer.destroy();
+  }
+}
+
+/** The grid's colour beside the sprite after rendering each scene in turn (editor mode, camera at the origin). */
+async function gridColorsAcrossScenes(scenes: SceneData[]) {
+  const renderer = await createRenderer();
+  try {
+    renderer.setCamera({ position: { x: 0, y: 0 }, zoom: 1 });
+    renderer.setEditorOverlay(recordingOverlay([]));
+    const colors: number[][] = [];
+    for (const scene of scenes) {
+      await renderer.render(scene, []);
+      colors.push((await pixelsAt([OFF_SPRITE]))[0]);
+    }
+    return colors;
   } finally {
     renderer.destroy();
   }
@@ -156,6 +254,8 @@ async function centreColorAfterRender(scene: SceneData, assets: AssetData[], pre
 
 const harness = {
   centreColorAfterRender,
+  gridColorsAcrossScenes,
+  overlayJourney,
   createRenderer,
   patchAfterRender,
   cameraTrail,
