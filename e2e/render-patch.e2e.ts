@@ -242,6 +242,14 @@ describe('editor overlay', () => {
     expect(playOff[3]).toBe(0);
   });
 
+  it('a scene without ambient light after a dark one shows the grid undarkened', async () => {
+    const dark = { ...scene([blue('box')], 'scene_dark'), settings: { ambientColor: '#000000', ambientIntensity: 1 } } as SceneData;
+    const plain = scene([blue('box')], 'scene_plain');
+    const [darkGrid, plainGrid] = await call('gridColorsAcrossScenes', [dark, plain]);
+    expect(near(darkGrid, [0, 0, 0, 255])).toBe(true);
+    expect(near(plainGrid, [255, 255, 255, 255])).toBe(true);
+  });
+
   it('raised no page errors', () => {
     expect(harness.errors).toEqual([]);
   });

@@ -392,7 +392,10 @@ export class SceneRenderer {
     this.worldLayers.clear();
     this.objectLayer.removeChildren();
     this.uiLayer.removeChildren().forEach((child) => child.destroy({ children: true }));
+    // The world layers that carried the ambient filter are gone; the grid outlives them and must
+    // lose it too, or a scene without ambient light shows the last scene's darkened grid.
     this.ambientOn = false;
+    this.gridLayer.filters = null;
   }
 
   private drawOverlay(): void {
