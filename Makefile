@@ -3,7 +3,7 @@ SHELL := /bin/bash
 HOST_BUILD := build/host
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build build-web build-host mcp run web test test-host test-unit test-types test-e2e bench clean
+.PHONY: setup build build-web build-host mcp run web test test-host test-unit test-types test-e2e bench clean install uninstall
 
 setup:
 	@scripts/setup
@@ -46,6 +46,16 @@ test-e2e:
 
 bench: build
 	@for b in bench/*/run; do echo "== $$b"; $$b || exit 1; done
+
+# Installs the built editor for this user (PREFIX=~/.local by default) with a
+# desktop entry and the ".velto" file type; builds first if nothing is built.
+PREFIX ?= $(HOME)/.local
+install:
+	@if [ ! -x $(HOST_BUILD)/velto ]; then $(MAKE) --no-print-directory build; fi
+	scripts/install-desktop "$(PREFIX)" $(HOST_BUILD)
+
+uninstall:
+	scripts/uninstall-desktop "$(PREFIX)"
 
 clean:
 	rm -rf build dist dist-runtime dist-mcp

@@ -15,6 +15,7 @@
 #include "core/platform_dirs.h"
 #include "core/portable_game.h"
 #include "shell/app_scheme.h"
+#include "shell/dark_theme.h"
 #include "shell/executable_path.h"
 #include "shell/shell.h"
 #include "shell/quit_on_signal.h"
@@ -23,7 +24,10 @@
 
 // The embedded front end lives in a static library; naming its initialiser
 // makes the linker keep it.
-static void init_front_end_resources() { Q_INIT_RESOURCE(velto_web); }
+static void init_front_end_resources() {
+  Q_INIT_RESOURCE(velto_web);
+  Q_INIT_RESOURCE(icons);
+}
 
 namespace velto::shell {
 namespace {
@@ -80,8 +84,11 @@ int run(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("dev.velto.editor"));
   QCoreApplication::setApplicationVersion(QStringLiteral("0.5.0"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Velto"));
+  // Task switchers match windows to the installed desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("dev.velto.editor"));
   QApplication app(argc, argv);
   init_front_end_resources();
+  apply_dark_theme(app);
   quit_on_termination_signals(app);
 
   const HostEnvironment env{default_app_data_dir(), default_cache_dir(), resource_folder_for(executable), executable,
