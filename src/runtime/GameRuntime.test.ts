@@ -6,7 +6,7 @@ import { getTransform } from '../shared/utils/transforms';
 import { GameRuntime } from './GameRuntime';
 import { ManualFrameSource } from './frameSource';
 import type { Vector2Like } from './math/Vector2';
-import { inertInput, type RuntimePhysics, type RuntimeSystemFactories } from './runtimeSystems';
+import { inertInput, inertPhysics, type RuntimePhysics, type RuntimeSystemFactories } from './runtimeSystems';
 import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from './testing/runtimeFixtures';
 
 // A physics world that only counts what the runtime asks of it and moves dynamic bodies right
@@ -15,6 +15,7 @@ function countingPhysics() {
   const counts = { rebuilds: 0, steps: 0 };
   const factories: Partial<RuntimeSystemFactories> = {
     createPhysics: (): RuntimePhysics => ({
+      ...inertPhysics(),
       rebuild: () => {
         counts.rebuilds += 1;
       },

@@ -14,12 +14,13 @@ import { RuntimeSceneManager } from './core/RuntimeSceneManager';
 import { defaultFrameSource, type FrameSource } from './frameSource';
 import type { Vector2Like } from './math/Vector2';
 import type { RuntimeLogLevel } from './runtimeLog';
+import { gameSystemFactories } from './gameSystems';
 import {
-  inertSystemFactories,
   type RuntimeAnimation,
   type RuntimeAudio,
   type RuntimeAudioMixer,
   type RuntimeDialogue,
+  type InputTarget,
   type RuntimeInput,
   type RuntimePhysics,
   type RuntimeSave,
@@ -126,7 +127,7 @@ export class GameRuntime {
     const scene = this.#project.scenes.find((candidate) => candidate.id === sceneId);
     if (!scene) throw new Error(`Runtime scene ${sceneId} was not found`);
     this.#scene = cloneValue(scene);
-    this.#systems = { ...inertSystemFactories, ...options.systems };
+    this.#systems = { ...gameSystemFactories, ...options.systems };
     this.#frames = options.frameSource ?? defaultFrameSource();
     this.#input = this.#systems.createInput(this.#project);
     this.#save = this.#systems.createSave(this.#project);
@@ -167,7 +168,7 @@ export class GameRuntime {
     this.#paused = false;
     this.#inputTarget = inputTarget;
     this.#input.setScreenViewport(this.#options.viewport ?? null);
-    this.#input.attach(inputTarget);
+    this.#input.attach(inputTarget as InputTarget | null | undefined);
     this.#input.setWorldPositionResolver((screen) => this.#screenToWorld(screen));
     await this.#save.load();
     // Stopped while the save store was loading: nothing to start.
@@ -274,6 +275,7 @@ export class GameRuntime {
         onCollisionEnter: (event) => this.#scripts?.collisionEnter(event),
         onCollisionStay: (event) => this.#scripts?.collisionStay(event),
         onCollisionExit: (event) => this.#scripts?.collisionExit(event),
+        receivesContacts: (entityId) => this.#scripts?.receivesContacts(entityId) ?? false,
       },
       context,
     );

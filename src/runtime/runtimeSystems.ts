@@ -1,4 +1,4 @@
-import type { AssetData, ProjectData, SceneData } from '../shared/types';
+import type { AssetData, CollisionEvent, PhysicsQueries, ProjectData, SceneData } from '../shared/types';
 import type { Vector2Like } from './math/Vector2';
 
 // The systems a running game is made of, as the runtime and the script host use them. Physics,
@@ -7,15 +7,35 @@ import type { Vector2Like } from './math/Vector2';
 // each is built. The inert defaults below keep a game playable (scripts, time, scenes) wherever a
 // system is not wired in.
 
+// What scripts read from the input manager: actions by name, the pointer, touches and gamepads.
+// Positions are plain records in logical viewport pixels (world pixels for the world position).
 export interface InputReader {
   isPressed(action: string): boolean;
   isJustPressed(action: string): boolean;
   isJustReleased(action: string): boolean;
+  // Two actions (negative, positive), or one name: "Horizontal", "Vertical" or an action's value.
   getAxis(negativeOrAction: string, positive?: string): number;
+  readonly mousePosition: Vector2Like;
+  readonly mouseWorldPosition: Vector2Like;
+  readonly touches: Vector2Like[];
+  readonly touchStick: Vector2Like;
+  mouseButton(button: number): boolean;
+  mouseButtonDown(button: number): boolean;
+  mouseButtonUp(button: number): boolean;
+  touchControl(control: string): boolean;
+  gamepadConnected(index: number): boolean;
+  getGamepadAxis(index: number, axis: number): number;
+  getGamepadButton(index: number, button: number): boolean;
+  getGamepadButtonDown(index: number, button: number): boolean;
+  getGamepadButtonUp(index: number, button: number): boolean;
 }
 
+// The element the input manager listens on (the game's drawing surface); a plain object with
+// the listener methods in headless runs.
+export type InputTarget = EventTarget & { clientWidth?: number; clientHeight?: number };
+
 export interface RuntimeInput extends InputReader {
-  attach(target: unknown): void;
+  attach(target: InputTarget | null | undefined): void;
   detach(): void;
   beginFrame(): void;
   endFrame(): void;
@@ -23,15 +43,21 @@ export interface RuntimeInput extends InputReader {
   setWorldPositionResolver(resolver: ((screen: Vector2Like) => Vector2Like) | null): void;
   showOverlayPreview(): void;
   hideOverlayPreview(): void;
+  // The UI used this frame's press of the action (a focused button was submitted): gameplay
+  // actions sharing its keys do not also see that press as just pressed in the same frame.
+  consumeJustPressed(action: string): void;
 }
 
 export interface PhysicsContactCallbacks {
-  onCollisionEnter(event: unknown): void;
-  onCollisionStay?(event: unknown): void;
-  onCollisionExit?(event: unknown): void;
+  onCollisionEnter(event: CollisionEvent): void;
+  onCollisionStay?(event: CollisionEvent): void;
+  onCollisionExit?(event: CollisionEvent): void;
+  // Whether anything on the entity takes contact events; events for entities that answer false
+  // are not built at all (a pile of boxes without scripts costs no event records).
+  receivesContacts?(entityId: string): boolean;
 }
 
-export interface RuntimePhysics {
+export interface RuntimePhysics extends PhysicsQueries {
   rebuild(scene: SceneData): void;
   step(scene: SceneData, deltaMs: number): void;
   setVelocity(entityId: string, velocity: Vector2Like): void;
@@ -117,10 +143,24 @@ export function inertInput(): RuntimeInput {
     setWorldPositionResolver: () => {},
     showOverlayPreview: () => {},
     hideOverlayPreview: () => {},
+    consumeJustPressed: () => {},
+    mousePosition: { x: 0, y: 0 },
+    mouseWorldPosition: { x: 0, y: 0 },
+    touches: [],
+    touchStick: { x: 0, y: 0 },
+    mouseButton: () => false,
+    mouseButtonDown: () => false,
+    mouseButtonUp: () => false,
+    touchControl: () => false,
+    gamepadConnected: () => false,
+    getGamepadAxis: () => 0,
+    getGamepadButton: () => false,
+    getGamepadButtonDown: () => false,
+    getGamepadButtonUp: () => false,
   };
 }
 
-function inertPhysics(): RuntimePhysics {
+export function inertPhysics(): RuntimePhysics {
   return {
     rebuild: () => {},
     step: () => {},
@@ -128,6 +168,12 @@ function inertPhysics(): RuntimePhysics {
     getVelocity: () => ({ x: 0, y: 0 }),
     teleport: () => false,
     destroy: () => {},
+    raycast: () => [],
+    shapeCast: () => [],
+    overlapPoint: () => [],
+    overlapCircle: () => [],
+    overlapBox: () => [],
+    overlapCapsule: () => [],
   };
 }
 

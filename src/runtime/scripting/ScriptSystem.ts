@@ -199,6 +199,12 @@ export class ScriptSystem {
     this.#deliverContact('enter', eventOrEntityId);
   }
 
+  // Whether any script on the entity could take a contact event; the physics world builds no
+  // events for entities without one.
+  receivesContacts(entityId: string): boolean {
+    return this.#recordsByEntity.has(entityId);
+  }
+
   collisionStay(event: unknown): void {
     this.#deliverContact('stay', event);
   }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Vector2Like } from '../math/Vector2';
-import { inertInput, type PhysicsContactCallbacks, type RuntimeSystemFactories } from '../runtimeSystems';
+import type { CollisionEvent } from '../../shared/types';
+import { inertInput, inertPhysics, type PhysicsContactCallbacks, type RuntimeSystemFactories } from '../runtimeSystems';
 import { entity, project, scene, scriptComponent, startHeadless } from '../testing/runtimeFixtures';
 
 interface Frame {
@@ -22,10 +23,11 @@ async function play(scriptId: string, frames: Frame[], properties: Record<string
       isJustPressed: (action) => action === 'Jump' && current.jump === true,
     }),
     createPhysics: (callbacks: PhysicsContactCallbacks) => ({
+      ...inertPhysics(),
       rebuild: () => {},
       step: () => {
         for (const contact of current.contacts ?? []) {
-          const event = { entityId: hero.id, otherEntityId: 'floor', isTrigger: false, otherEntity: { layer: contact.layer } };
+          const event = { entityId: hero.id, otherEntityId: 'floor', isTrigger: false, otherEntity: { layer: contact.layer } } as unknown as CollisionEvent;
           if (contact.phase === 'enter') callbacks.onCollisionEnter(event);
           else callbacks.onCollisionExit?.(event);
         }

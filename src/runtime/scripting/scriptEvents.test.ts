@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createBoxCollider2D, createCircleCollider2D } from '../../engine/components/colliders';
-import type { PhysicsContactCallbacks, RuntimeSystemFactories } from '../runtimeSystems';
+import type { CollisionEvent } from '../../shared/types';
+import { inertPhysics, type PhysicsContactCallbacks, type RuntimeSystemFactories } from '../runtimeSystems';
 import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from '../testing/runtimeFixtures';
 import { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeSceneManager } from '../core/RuntimeSceneManager';
@@ -23,14 +24,15 @@ function contactPhysics(contacts: { phase: 'enter' | 'stay' | 'exit'; event: obj
     createPhysics: (callbacks: PhysicsContactCallbacks) => {
       let stepped = false;
       return {
+        ...inertPhysics(),
         rebuild: () => {},
         step: () => {
           if (stepped) return;
           stepped = true;
           for (const { phase, event } of contacts) {
-            if (phase === 'enter') callbacks.onCollisionEnter(event);
-            if (phase === 'stay') callbacks.onCollisionStay?.(event);
-            if (phase === 'exit') callbacks.onCollisionExit?.(event);
+            if (phase === 'enter') callbacks.onCollisionEnter(event as CollisionEvent);
+            if (phase === 'stay') callbacks.onCollisionStay?.(event as CollisionEvent);
+            if (phase === 'exit') callbacks.onCollisionExit?.(event as CollisionEvent);
           }
         },
         setVelocity: () => {},
@@ -74,7 +76,7 @@ describe('physics and animation events', () => {
     const host = new ScriptSystem({
       project: game,
       scene: live,
-      physics: { rebuild: () => {}, step: () => {}, setVelocity: () => {}, getVelocity: () => ({ x: 0, y: 0 }), teleport: () => false, destroy: () => {} },
+      physics: inertPhysics(),
       input: inertInput(),
       sceneManager: new RuntimeSceneManager(() => {}, () => live),
       game: new RuntimeGameContext(() => false, () => {}, () => {}),
@@ -123,7 +125,7 @@ describe('physics and animation events', () => {
     const host = new ScriptSystem({
       project: game,
       scene: live,
-      physics: { rebuild: () => {}, step: () => {}, setVelocity: () => {}, getVelocity: () => ({ x: 0, y: 0 }), teleport: () => false, destroy: () => {} },
+      physics: inertPhysics(),
       input: inertInput(),
       sceneManager: new RuntimeSceneManager(() => {}, () => live),
       game: new RuntimeGameContext(() => false, () => {}, () => {}),

@@ -7,3 +7,4 @@ export * from './prefab';
 export * from './project';
 export * from './scene';
 export * from './scripting';
+export * from './physics';
