@@ -9,7 +9,8 @@ import { invoke, isInsideShell } from './desktop/shellTransport';
 import type { PortableGameRecord } from './desktop/types';
 import { EditorErrorBoundary } from './editor/EditorErrorBoundary';
 import { EditorShell } from './editor/EditorShell';
-import { installGlobalErrorHandlers, logToEditorConsole, rejectionMessage } from './editor/editorConsole';
+import { installGlobalErrorHandlers, logToEditorConsole } from './editor/editorConsole';
+import { errorMessage } from './shared/utils/errors';
 
 async function bootEditor(root: HTMLElement): Promise<void> {
   installGlobalErrorHandlers(window);
@@ -17,7 +18,7 @@ async function bootEditor(root: HTMLElement): Promise<void> {
     await initializeDesktopBridge({ warn: (message) => logToEditorConsole('warning', message, 'Editor') });
   } catch (reason) {
     // Without the bridge the editor still works on the local workspace.
-    logToEditorConsole('error', `The desktop bridge could not start: ${rejectionMessage(reason)}`, 'Editor');
+    logToEditorConsole('error', `The desktop bridge could not start: ${errorMessage(reason, 'Unknown error')}`, 'Editor');
   }
   createRoot(root).render(
     <StrictMode>
@@ -44,10 +45,10 @@ async function boot(): Promise<void> {
   const role = await choosePageRole({ search: window.location.search, insideShell: isInsideShell(), invoke });
   switch (role.kind) {
     case 'standalone':
-      await bootStandalone(root, role.game).catch((reason: unknown) => console.error(`[Velto] ${rejectionMessage(reason)}`));
+      await bootStandalone(root, role.game).catch((reason: unknown) => console.error(`[Velto] ${errorMessage(reason, 'Game startup failed')}`));
       return;
     case 'preview':
-      await bootPreview(root).catch((reason: unknown) => console.error(`[Velto Preview] ${rejectionMessage(reason)}`));
+      await bootPreview(root).catch((reason: unknown) => console.error(`[Velto Preview] ${errorMessage(reason, 'Game Preview could not start')}`));
       return;
     case 'editor':
       await bootEditor(root);

@@ -86,7 +86,7 @@ describe('desktop bridge start-up', () => {
       },
     });
     const bridge = await setup(shell).bridge;
-    await expect(bridge.openProjectFile()).rejects.toBe('Unsupported Velto project file');
+    await expect(bridge.openProjectFile()).rejects.toMatchObject({ name: 'HostError', message: 'Unsupported Velto project file' });
   });
 
   it('menu commands reach every menu listener with the item id until removed', async () => {
@@ -375,7 +375,7 @@ describe('save: one save in flight', () => {
       },
     });
     const bridge = await setup(shell, filedAt('/games/a.velto')).bridge;
-    await expect(bridge.saveProjectFile({ project: projectFixture() })).rejects.toBe('Permission denied');
+    await expect(bridge.saveProjectFile({ project: projectFixture() })).rejects.toMatchObject({ name: 'HostError', message: 'Permission denied' });
     fail = false;
     await expect(bridge.saveProjectFile({ project: projectFixture() })).resolves.toMatchObject({ path: '/games/a.velto' });
   });
@@ -423,7 +423,7 @@ describe('remember', () => {
       },
     });
     const bridge = await setup(shell).bridge;
-    await expect(bridge.openRecentProject('/g/a.velto')).rejects.toBe('No such file or directory');
+    await expect(bridge.openRecentProject('/g/a.velto')).rejects.toMatchObject({ name: 'HostError', message: 'No such file or directory' });
     expect(shell.callsOf('remember_recent_project').length).toBe(2);
   });
 

@@ -6,6 +6,7 @@
 // in step.
 import type { AssetData, BuildRequest, BuildResult, ProjectData } from '../shared/types';
 import { compileScriptAsset } from '../script-workspace/compiler/compileScriptAsset';
+import { errorMessage } from '../shared/utils/errors';
 import { APPLICATION_MENU } from './applicationMenu';
 import { readProjectPath, writeProjectPath, type KeyValueStorage } from './projectPaths';
 import {
@@ -83,12 +84,6 @@ function needsCompile(asset: AssetData): boolean {
     asset.sourceText !== '' &&
     (asset.sourceChanged === true || typeof asset.compiledSource !== 'string')
   );
-}
-
-function messageOf(reason: unknown): string {
-  if (typeof reason === 'string') return reason;
-  if (reason instanceof Error) return reason.message;
-  return String(reason);
 }
 
 export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<VeltoDesktopBridge> {
@@ -186,7 +181,7 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
       await rememberRecent(saved);
     } catch (reason) {
       // The file is written: the save succeeded even if the recent list did not follow.
-      warn(`The project was saved, but the recent projects list could not be updated: ${messageOf(reason)}`);
+      warn(`The project was saved, but the recent projects list could not be updated: ${errorMessage(reason, 'Unknown error')}`);
     }
     return saved;
   }
@@ -209,7 +204,7 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
       await rememberRecent(prepared);
       for (const listener of [...openedListeners]) listener(prepared);
     } catch (reason) {
-      warn(`The opened project could not be prepared: ${messageOf(reason)}`);
+      warn(`The opened project could not be prepared: ${errorMessage(reason, 'Unknown error')}`);
     }
   }
 

@@ -47,13 +47,13 @@ describe('shell transport', () => {
   it.each([
     ['a JSON string', '"Unsupported Velto project file"', 'Unsupported Velto project file'],
     ['raw text', 'invalid args', 'invalid args'],
-  ])('a failure carrying %s rejects with the plain text', async (_label, json, expected) => {
+  ])('a failure carrying %s rejects with a host error of that text', async (_label, json, expected) => {
     const channel = fakeChannel();
     const transport = createShellTransport(Promise.resolve(channel.host));
     const call = transport.invoke('open_project_file', { projectPath: 'x' });
     await settle();
     channel.reply(channel.calls[0].id, false, json);
-    await expect(call).rejects.toBe(expected);
+    await expect(call).rejects.toMatchObject({ name: 'HostError', message: expected });
   });
 
   it('delivers events to the listeners of that name until they unsubscribe', async () => {
@@ -71,9 +71,13 @@ describe('shell transport', () => {
 });
 
 describe('shell transport without a channel', () => {
-  it('calls and listeners fail with the plain reason when the channel never comes up', async () => {
-    const transport = createShellTransport(Promise.reject(new Error('The Velto shell channel is not available')));
-    await expect(transport.invoke('current_project_path')).rejects.toBe('The Velto shell channel is not available');
-    await expect(transport.listen('velto:preview-state', () => undefined)).rejects.toBe('The Velto shell channel is not available');
+  it.each<[string, unknown]>([
+    ['an error', new Error('The Velto shell channel is not available')],
+    ['a text', 'The Velto shell channel is not available'],
+  ])('calls and listeners fail with an error of the reason when the channel never comes up with %s', async (_label, reason) => {
+    const transport = createShellTransport(Promise.reject(reason));
+    const expected = { name: 'Error', message: 'The Velto shell channel is not available' };
+    await expect(transport.invoke('current_project_path')).rejects.toMatchObject(expected);
+    await expect(transport.listen('velto:preview-state', () => undefined)).rejects.toMatchObject(expected);
   });
 });

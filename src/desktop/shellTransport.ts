@@ -1,7 +1,9 @@
 // The page's two primitives for talking to the desktop shell: `invoke` a named
 // command with JSON arguments and `listen` to host events. The shell injects
 // `window.__veltoShell.ready`, resolved with its channel object; pages outside
-// the shell (a plain browser) have no such object.
+// the shell (a plain browser) have no such object. Every failure is an Error: a
+// command the host refused rejects with a HostError carrying the host's text.
+import { errorMessage, HostError } from '../shared/utils/errors';
 
 type Handler<A extends unknown[]> = (...args: A) => void;
 
@@ -40,10 +42,10 @@ function parseJson(text: string): unknown {
   }
 }
 
-/** A failure's reason is the host's text itself, never an Error with other words. */
-function failureReason(json: string): string {
+/** A failure carries the host's text itself (a JSON string, or raw text), never other words. */
+function failureReason(json: string): HostError {
   const parsed = parseJson(json);
-  return typeof parsed === 'string' ? parsed : json;
+  return new HostError(typeof parsed === 'string' ? parsed : json);
 }
 
 /**
@@ -51,7 +53,7 @@ function failureReason(json: string): string {
  * Takes the shell object's promise so tests can hand in a fake channel.
  */
 export function createShellTransport(ready: Promise<ShellHostObject>): ShellTransport {
-  const pending = new Map<string, { resolve: (value: unknown) => void; reject: (reason: string) => void }>();
+  const pending = new Map<string, { resolve: (value: unknown) => void; reject: (reason: Error) => void }>();
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
   let nextId = 0;
 
@@ -73,8 +75,7 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
   };
 
   const connected = ready.then(attach, (reason: unknown) => {
-    // Callers get plain text, as for every other failure of a call.
-    throw reason instanceof Error ? reason.message : String(reason);
+    throw reason instanceof Error ? reason : new Error(errorMessage(reason, SHELL_UNAVAILABLE_MESSAGE));
   });
   // A channel that never comes up is reported by the calls; nothing else waits on it.
   connected.catch(() => undefined);
@@ -90,7 +91,7 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
         host.invoke(id, command, argsJson);
       } catch (error) {
         pending.delete(id);
-        reject(error instanceof Error ? error.message : String(error));
+        reject(error instanceof Error ? error : new Error(errorMessage(error, SHELL_UNAVAILABLE_MESSAGE)));
       }
     });
   };
@@ -127,16 +128,16 @@ export function isInsideShell(): boolean {
   return typeof window !== 'undefined' && window.__veltoShell !== undefined;
 }
 
-/** Calls a host command; rejects with the host's error text. */
+/** Calls a host command; rejects with a HostError carrying the host's error text. */
 export function invoke<T>(command: string, args?: Record<string, unknown>): Promise<T> {
   const transport = shellTransport();
-  if (!transport) return Promise.reject(SHELL_UNAVAILABLE_MESSAGE);
+  if (!transport) return Promise.reject(new Error(SHELL_UNAVAILABLE_MESSAGE));
   return transport.invoke<T>(command, args);
 }
 
 /** Subscribes to a host event; resolves with the function that unsubscribes. */
 export function listen<T>(event: string, handler: (payload: T) => void): Promise<() => void> {
   const transport = shellTransport();
-  if (!transport) return Promise.reject(SHELL_UNAVAILABLE_MESSAGE);
+  if (!transport) return Promise.reject(new Error(SHELL_UNAVAILABLE_MESSAGE));
   return transport.listen<T>(event, handler);
 }

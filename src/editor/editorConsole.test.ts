@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { logToEditorConsole, MAX_CONSOLE_ENTRIES, rejectionMessage, useEditorConsole } from './editorConsole';
+import { installGlobalErrorHandlers, logToEditorConsole, MAX_CONSOLE_ENTRIES, useEditorConsole } from './editorConsole';
 
 describe('editor console', () => {
   beforeEach(() => useEditorConsole.getState().clear());
@@ -12,14 +12,23 @@ describe('editor console', () => {
     expect(entries.at(-1)).toMatchObject({ level: 'info', message: `line ${MAX_CONSOLE_ENTRIES + 4}`, source: 'Editor' });
   });
 
+  /** Sends one uncaught error and one unhandled rejection through the page handlers; the console lines they wrote. */
+  function reported(error: { error: unknown; message: string }, reason: unknown): string[] {
+    const page = new EventTarget();
+    const remove = installGlobalErrorHandlers(page as unknown as Window);
+    page.dispatchEvent(Object.assign(new Event('error'), error));
+    page.dispatchEvent(Object.assign(new Event('unhandledrejection'), { reason }));
+    remove();
+    page.dispatchEvent(Object.assign(new Event('error'), error));
+    return useEditorConsole.getState().entries.map((entry) => `${entry.level} ${entry.source}: ${entry.message}`);
+  }
+
   it.each([
-    [new Error('boom'), 'boom'],
-    [{ message: 'from a record' }, 'from a record'],
-    ['plain text', 'plain text'],
-    [42, '42'],
-    [undefined, 'Unhandled promise rejection'],
-    [null, 'Unhandled promise rejection'],
-  ])('a rejection with %j reads %j', (reason, expected) => {
-    expect(rejectionMessage(reason)).toBe(expected);
+    ['errors', { error: new Error('boom'), message: 'Uncaught Error: boom' }, new Error('rejected'), ['boom', 'rejected']],
+    ['thrown texts', { error: 'plain text', message: 'Uncaught plain text' }, 'host text', ['plain text', 'host text']],
+    ['values without text', { error: undefined, message: 'Script error.' }, undefined, ['Script error.', 'Unhandled promise rejection']],
+    ['nothing at all', { error: null, message: '' }, null, ['Unknown error', 'Unhandled promise rejection']],
+  ])('uncaught %s become error lines from the editor until the handlers are removed', (_label, error, reason, messages) => {
+    expect(reported(error, reason)).toEqual(messages.map((message) => `error Editor: ${message}`));
   });
 });

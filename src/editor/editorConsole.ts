@@ -1,6 +1,7 @@
 // The editor console: the last 300 messages with a level and the part of the
 // program they came from. Failures are reported here rather than in dialogs.
 import { create } from 'zustand';
+import { errorMessage } from '../shared/utils/errors';
 
 export type ConsoleLevel = 'info' | 'warning' | 'error';
 
@@ -37,23 +38,13 @@ export function logToEditorConsole(level: ConsoleLevel, message: string, source:
   useEditorConsole.getState().log(level, message, source);
 }
 
-/** The text of a rejection reason: its message, else the reason as text. */
-export function rejectionMessage(reason: unknown): string {
-  if (reason === undefined || reason === null) return 'Unhandled promise rejection';
-  if (reason instanceof Error) return reason.message;
-  const message = (reason as { message?: unknown }).message;
-  if (typeof message === 'string') return message;
-  return String(reason);
-}
-
 /** Uncaught errors and unhandled rejections become error lines from "Editor". */
 export function installGlobalErrorHandlers(target: Window): () => void {
   const onError = (event: ErrorEvent) => {
-    const message = event.error instanceof Error ? event.error.message : event.message;
-    logToEditorConsole('error', message || 'Unknown error', 'Editor');
+    logToEditorConsole('error', errorMessage(event.error, event.message || 'Unknown error'), 'Editor');
   };
   const onRejection = (event: PromiseRejectionEvent) => {
-    logToEditorConsole('error', rejectionMessage(event.reason), 'Editor');
+    logToEditorConsole('error', errorMessage(event.reason, 'Unhandled promise rejection'), 'Editor');
   };
   target.addEventListener('error', onError);
   target.addEventListener('unhandledrejection', onRejection);

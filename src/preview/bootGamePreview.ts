@@ -3,7 +3,8 @@
 // the editor's pause and touch-control switches.
 import { invoke, listen } from '../desktop/shellTransport';
 import type { ProjectData } from '../shared/types';
-import { buildGameElements, failureMessage, findGameElements, hideStatus, replaceCanvas, showStatus } from '../standalone/gameElements';
+import { errorMessage } from '../shared/utils/errors';
+import { buildGameElements, findGameElements, hideStatus, replaceCanvas, showStatus } from '../standalone/gameElements';
 import { installGamePageStyle } from '../standalone/gamePageStyle';
 import { SceneRenderer } from '../renderer/SceneRenderer';
 import { startGameSession, type GameSession } from '../standalone/gameSession';
@@ -69,7 +70,7 @@ export async function bootGamePreview(root: HTMLElement): Promise<void> {
   let chain: Promise<void> = Promise.resolve();
   const reload = (): Promise<void> => {
     chain = chain.then(reloadOnce).catch((reason: unknown) => {
-      const message = failureMessage(reason, 'Game Preview could not start');
+      const message = errorMessage(reason, 'Game Preview could not start');
       showStatus(status, message, 'error');
       console.error(`${LOG_PREFIX}${message}`);
     });

@@ -1,8 +1,9 @@
 // Starts a game without the editor: a portable game inside the shell, or a web
 // build's page that carries the game's files beside it.
 import type { BuildOptions, ProjectData } from '../shared/types';
+import { errorMessage } from '../shared/utils/errors';
 import { rendererResolutionForTarget } from '../renderer/resolution';
-import { buildGameElements, failureMessage, findGameElements, hideStatus, showStatus } from './gameElements';
+import { buildGameElements, findGameElements, hideStatus, showStatus } from './gameElements';
 import { installGamePageStyle } from './gamePageStyle';
 import { SceneRenderer } from '../renderer/SceneRenderer';
 import { startGameSession, type GameSession } from './gameSession';
@@ -37,7 +38,7 @@ export async function bootStandaloneGame(root: HTMLElement, project: ProjectData
     });
   } catch (reason) {
     // A portable game has no other place to say why it did not start than its status line.
-    showStatus(status, failureMessage(reason, STARTUP_FAILED_TEXT), 'error');
+    showStatus(status, errorMessage(reason, STARTUP_FAILED_TEXT), 'error');
     throw reason;
   }
   onPageUnload(doc.defaultView, () => session.stop());
@@ -60,7 +61,7 @@ export async function startStandalonePage(root: HTMLElement): Promise<void> {
     ]);
     await bootStandaloneGame(root, project, options);
   } catch (reason) {
-    const message = failureMessage(reason, STARTUP_FAILED_TEXT);
+    const message = errorMessage(reason, STARTUP_FAILED_TEXT);
     const status = root.querySelector<HTMLElement>('#game-status');
     if (status) showStatus(status, message, 'error');
     console.error(`${LOG_PREFIX}${message}`);

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { buildGameElements, failureMessage, findGameElements, hideStatus, replaceCanvas, showStatus } from './gameElements';
+import { buildGameElements, findGameElements, hideStatus, replaceCanvas, showStatus } from './gameElements';
 
 describe('game page elements', () => {
   it('builds the viewport, focusable canvas and status line with the loading text', () => {
@@ -51,14 +51,5 @@ describe('game page elements', () => {
     expect(fresh).not.toBe(old);
     expect(findGameElements(root)!.canvas).toBe(fresh);
     expect([fresh.id, fresh.tabIndex, fresh.getAttribute('aria-label')]).toEqual(['game-canvas', 0, 'Game canvas']);
-  });
-
-  it.each([
-    { reason: new Error('boom'), expected: 'boom' },
-    { reason: 'host text', expected: 'host text' },
-    { reason: new Error(''), expected: 'fallback' },
-    { reason: undefined, expected: 'fallback' },
-  ])('the failure message of $reason is $expected', ({ reason, expected }) => {
-    expect(failureMessage(reason, 'fallback')).toBe(expected);
   });
 });

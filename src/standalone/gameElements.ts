@@ -47,13 +47,6 @@ export function hideStatus(status: HTMLElement): void {
   status.hidden = true;
 }
 
-/** The message of a thrown value, or the fallback when it has none. */
-export function failureMessage(reason: unknown, fallback: string): string {
-  if (reason instanceof Error && reason.message) return reason.message;
-  if (typeof reason === 'string' && reason) return reason;
-  return fallback;
-}
-
 /**
  * A fresh canvas in place of one whose drawing context a destroyed renderer
  * released: a released WebGL context stays lost on its canvas, so the next game

@@ -5,7 +5,7 @@ import { collectSceneVisualAssetIds } from '../engine/assets/sceneVisualAssets';
 import { GameRuntime, type GameRuntimeOptions } from '../runtime/GameRuntime';
 import type { SceneRenderer } from '../renderer/SceneRenderer';
 import type { ProjectData, SceneData, Vector2 } from '../shared/types';
-import { failureMessage } from './gameElements';
+import { errorMessage } from '../shared/utils/errors';
 
 /** What a session asks of the scene renderer. */
 export type GameSessionRenderer = Pick<
@@ -73,7 +73,7 @@ export async function startGameSession(options: GameSessionOptions): Promise<Gam
     const renderInBackground = (scene: SceneData) => {
       fullRender(scene).catch((reason: unknown) => {
         // A render cut short by stopping the game is no failure of the game that follows.
-        if (!stopped) options.onRenderError(failureMessage(reason, 'Render failed'));
+        if (!stopped) options.onRenderError(errorMessage(reason, 'Render failed'));
       });
     };
     const game = new GameRuntime(

@@ -1,8 +1,10 @@
 // A stand-in for the shell's invoke and listen primitives: commands answer
 // from a table of handlers, every call is recorded, and tests emit host events.
+import { HostError } from '../../shared/utils/errors';
 import type { InvokeFn, ListenFn } from '../shellTransport';
 import type { KeyValueStorage } from '../projectPaths';
 
+/** Answers a command; a thrown text stands for the host's error text and rejects as a HostError, as on the real channel. */
 export type CommandHandler = (args: Record<string, unknown>) => unknown;
 
 export interface RecordedCall {
@@ -31,9 +33,14 @@ export class FakeShell {
   readonly invoke: InvokeFn = async <T>(command: string, args: Record<string, unknown> = {}) => {
     this.calls.push({ command, args });
     const handler = this.handlers.get(command);
-    if (!handler) throw `Unknown command ${command}`;
+    if (!handler) throw new HostError(`Unknown command ${command}`);
     // Round-trip through JSON like the real channel does, so shared objects cannot leak.
-    const result = await handler(JSON.parse(JSON.stringify(args)) as Record<string, unknown>);
+    let result: unknown;
+    try {
+      result = await handler(JSON.parse(JSON.stringify(args)) as Record<string, unknown>);
+    } catch (reason) {
+      throw typeof reason === 'string' ? new HostError(reason) : reason;
+    }
     return (result === undefined ? null : JSON.parse(JSON.stringify(result))) as T;
   };
 

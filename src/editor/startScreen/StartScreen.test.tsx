@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import type { ProjectData } from '../../shared/types';
+import { HostError } from '../../shared/utils/errors';
 import type { RecentProjectEntry } from '../../desktop/recentProjects';
 import type { OpenedProject, VeltoDesktopBridge } from '../../desktop/types';
 import { projectFixture } from '../../desktop/testing/projectFixture';
@@ -75,7 +76,7 @@ describe('StartScreen', () => {
   });
 
   it.each([
-    ['the host text', 'This project is not in the recent projects list', 'This project is not in the recent projects list'],
+    ['the host text', new HostError('This project is not in the recent projects list'), 'This project is not in the recent projects list'],
     ['an error message', new Error('No such file or directory'), 'No such file or directory'],
     ['nothing useful', undefined, 'Recent project could not be opened'],
   ])('a failed open shows %s', async (_label, reason, expected) => {

@@ -2,6 +2,7 @@
 // app, the host's recent list, each with its thumbnail and when it was last used.
 import { useEffect, useState } from 'react';
 import type { ProjectData } from '../../shared/types';
+import { errorMessage } from '../../shared/utils/errors';
 import type { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { LOCAL_WORKSPACE_PATH, mergeRecentProjects, relativeTimeLabel, type RecentProjectEntry } from '../../desktop/recentProjects';
 import type { OpenedProject, VeltoDesktopBridge } from '../../desktop/types';
@@ -20,12 +21,6 @@ export const RECENT_LOAD_FAILED = 'Recent projects could not be loaded';
 export const LOCAL_LOAD_FAILED = 'The local workspace could not be loaded';
 export const DESKTOP_REQUIRED = 'Recent project files require the desktop app';
 export const RECENT_OPEN_FAILED = 'Recent project could not be opened';
-
-function failureText(reason: unknown, fallback: string): string {
-  if (typeof reason === 'string' && reason !== '') return reason;
-  if (reason instanceof Error && reason.message !== '') return reason.message;
-  return fallback;
-}
 
 function sceneLine(entry: RecentProjectEntry): string {
   if (!entry.preview) return 'Velto project';
@@ -71,7 +66,7 @@ export function StartScreen({ bridge, storage, onOpenLocalWorkspace, onOpenProje
     try {
       onOpenProjectFile(await bridge.openRecentProject(entry.path));
     } catch (reason) {
-      setMessage(failureText(reason, RECENT_OPEN_FAILED));
+      setMessage(errorMessage(reason, RECENT_OPEN_FAILED));
     } finally {
       setOpening(null);
     }

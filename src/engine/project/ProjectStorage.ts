@@ -1,6 +1,7 @@
 // The only way a document enters the editor: `parse` of text (files, the host, the assistant) and
 // `load` of the local workspace. Both apply the shape test and the load normalisation.
 import type { ProjectData } from '../../shared/types';
+import { errorMessage } from '../../shared/utils/errors';
 import { isProjectData } from './isProjectData';
 import { normalizeOwnedProjectData } from './normalizeProjectData';
 
@@ -33,12 +34,6 @@ function defaultStorage(): KeyValueStorage {
   return createMemoryStorage();
 }
 
-function messageOf(error: unknown): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === 'string' && error) return error;
-  return 'The local workspace could not be loaded';
-}
-
 function parseChecked(text: string, shapeMessage: string): ProjectData {
   const value: unknown = JSON.parse(text);
   if (!isProjectData(value)) throw new Error(shapeMessage);
@@ -64,7 +59,7 @@ export class ProjectStorage {
       if (text === null) return null;
       return parseChecked(text, 'The local workspace is not a valid Velto project');
     } catch (error) {
-      this.lastLoadError = messageOf(error);
+      this.lastLoadError = errorMessage(error, 'The local workspace could not be loaded');
       return null;
     }
   }

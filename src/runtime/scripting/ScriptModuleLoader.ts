@@ -1,4 +1,5 @@
 import type { AssetData, ProjectData } from '../../shared/types';
+import { errorMessage } from '../../shared/utils/errors';
 import type { RuntimeConsole } from './RuntimeConsole';
 import { ScriptModuleError } from './ScriptModuleError';
 import { engineAppliesSourceMaps, registerEvaluatedScript, scriptAddress } from './ScriptSourceLocation';
@@ -114,10 +115,8 @@ export class ScriptModuleLoader {
     } catch (error) {
       this.#cache.delete(asset.id);
       if (error instanceof ScriptModuleError) throw error;
-      if (error instanceof Error) {
-        throw new ScriptModuleError(error.message, asset, { cause: error, stack: error.stack });
-      }
-      throw new ScriptModuleError(`Script ${asset.name} failed to evaluate`, asset, { cause: error });
+      const stack = error instanceof Error ? error.stack : undefined;
+      throw new ScriptModuleError(errorMessage(error, `Script ${asset.name} failed to evaluate`), asset, { cause: error, stack });
     }
     return record.exports;
   }

@@ -233,13 +233,19 @@ describe('script errors', () => {
     }
   });
 
-  it('reports a thrown non-error value as an unknown script error', async () => {
+  it.each([
+    ['a text', "'out of lives'", 'out of lives'],
+    ['a number', '42', '42'],
+    ['an error-like record', "{ message: 'from a record' }", 'from a record'],
+    ['undefined', 'undefined', 'Unknown script error'],
+    ['a record without a message', '{ code: 3 }', 'Unknown script error'],
+  ])('reports a thrown %s by its text, or as an unknown script error when it has none', async (_label, thrown, message) => {
     const asset = await compiledScript(
       'Odd.ts',
-      `import { Script } from '@engine/runtime';\nexport default class Odd extends Script { start() { throw 42; } }`,
+      `import { Script } from '@engine/runtime';\nexport default class Odd extends Script { start() { throw ${thrown}; } }`,
     );
     const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
-    expect(game.messages('error')).toEqual(['Hero.start(): Unknown script error']);
+    expect(game.messages('error')).toEqual([`Hero.start(): ${message}`]);
     expect(game.logs.find((line) => line.level === 'error')?.location).toMatchObject({ line: 1, column: 1, method: 'start' });
   });
 
@@ -329,6 +335,16 @@ describe('module loading failures', () => {
       title: 'a module that throws while evaluating',
       files: { 'Main.ts': `throw new Error('bad module');` },
       expected: 'Hero.create(): bad module',
+    },
+    {
+      title: 'a module that throws a text while evaluating',
+      files: { 'Main.ts': `throw 'no level data';` },
+      expected: 'Hero.create(): no level data',
+    },
+    {
+      title: 'a module that throws a value without text while evaluating',
+      files: { 'Main.ts': `throw undefined;` },
+      expected: 'Hero.create(): Script Main.ts failed to evaluate',
     },
     {
       title: 'a constructor that throws',

@@ -9,6 +9,7 @@ import type {
 } from '../../shared/types';
 import { isCollider2DComponent } from '../../engine/components/colliders';
 import { findSceneEntity, worldToLocalPosition, getTransform } from '../../shared/utils/transforms';
+import { errorMessage } from '../../shared/utils/errors';
 import type { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeEntity, type InstantiateOptions, type InstantiateTemplate } from '../core/RuntimeEntity';
 import type { RuntimeEntityHooks } from '../core/RuntimeEntityHooks';
@@ -86,8 +87,9 @@ export function scriptOwnerId(entityId: string, componentId: string): string {
   return `${entityId}/${componentId}`;
 }
 
-function errorMessage(error: unknown): string {
-  return error instanceof Error ? error.message : 'Unknown script error';
+/** A script's `throw 'x'` shows "x"; only a value with no text at all shows the fixed text. */
+function scriptErrorMessage(error: unknown): string {
+  return errorMessage(error, 'Unknown script error');
 }
 
 function errorStack(error: unknown): string | undefined {
@@ -502,7 +504,7 @@ export class ScriptSystem {
       // Whatever the module registered before failing goes with it; the next try starts clean.
       this.#releaseOwner(ownerId);
       const attributed = error instanceof ScriptModuleError ? error.asset : asset;
-      const message = `${entity.name}.create(): ${errorMessage(error)}`;
+      const message = `${entity.name}.create(): ${scriptErrorMessage(error)}`;
       this.#reportOnce(ownerId, `${asset ? this.#assetSignature(asset) : scriptAssetId}:${message}`, () =>
         this.#options.log('error', message, attributed ? locationFromStack(attributed, errorStack(error), 'create') : undefined),
       );
@@ -634,7 +636,7 @@ export class ScriptSystem {
   }
 
   #reportError(entityName: string, asset: AssetData | undefined, method: string, error: unknown): void {
-    const message = `${entityName}.${method}(): ${errorMessage(error)}`;
+    const message = `${entityName}.${method}(): ${scriptErrorMessage(error)}`;
     this.#options.log('error', message, asset ? locationFromStack(asset, errorStack(error), method) : undefined);
   }
 

@@ -26,7 +26,8 @@ describe('compileScriptAsset when the compiler cannot be loaded', () => {
 
   it.each([
     ['an error', new Error('Failed to fetch dynamically imported module'), 'Failed to fetch dynamically imported module'],
-    ['a non-error value', 'offline', 'TypeScript compilation failed'],
+    ['a thrown text', 'offline', 'offline'],
+    ['a value without text', null, 'TypeScript compilation failed'],
   ])('turns %s into the only diagnostic and keeps the earlier properties and map', async (_label, reason, message) => {
     load.reason = reason;
     const compiled = await compileScriptAsset(previous);

@@ -4,6 +4,7 @@
 // that); this only needs the single-file transpiler and the syntax tree.
 import type * as TS from 'typescript';
 import type { ScriptSourceMap } from '../../shared/types/scripting';
+import { errorMessage } from '../../shared/utils/errors';
 import { loadTypeScript, type TypeScriptApi } from './loadTypeScript';
 import { collectScriptProperties, scanScriptProperties, type ScriptPropertyMetadata } from './scriptProperties';
 
@@ -107,10 +108,6 @@ export function compileScriptSource(ts: TypeScriptApi, name: string, sourceText:
   return result;
 }
 
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : COMPILE_FAILED_MESSAGE;
-}
-
 /**
  * Returns the asset with `compiledSource`, `diagnostics`, `scriptProperties`
  * and `sourceMap` refreshed. Assets that are not scripts, or have no source,
@@ -124,6 +121,6 @@ export async function compileScriptAsset<T extends CompilableAsset>(asset: T): P
     const output = compileScriptSource(ts, asset.name, asset.sourceText);
     return { ...rest, ...output } as T;
   } catch (error) {
-    return { ...rest, diagnostics: [errorText(error)] } as T;
+    return { ...rest, diagnostics: [errorMessage(error, COMPILE_FAILED_MESSAGE)] } as T;
   }
 }

@@ -5,3 +5,4 @@ export * from './layers';
 export * from './records';
 export * from './transforms';
 export * from './viewport';
+export * from './errors';
