@@ -9,6 +9,7 @@ import type {
 } from '../shared/types';
 import { cloneValue } from '../shared/utils/clone';
 import { findSceneEntity, getTransform, resolveWorldTransform } from '../shared/utils/transforms';
+import type { AnimatorSnapshot } from './animation/animationTypes';
 import { RuntimeGameContext } from './core/RuntimeGameContext';
 import { RuntimeSceneManager } from './core/RuntimeSceneManager';
 import { defaultFrameSource, type FrameSource } from './frameSource';
@@ -38,7 +39,7 @@ export type { RuntimeLogLevel };
 export interface GameRuntimeCallbacks {
   onFrame(scene: SceneData, deltaSeconds: number): void;
   onSceneLoaded?(scene: SceneData): void;
-  onAnimatorDebug?(snapshots: Record<string, unknown>): void;
+  onAnimatorDebug?(snapshots: Record<string, AnimatorSnapshot>): void;
   onUIFocusChanged?(entityId: string | null, pressed: boolean): void;
   onLog?(level: RuntimeLogLevel, message: string, location?: ScriptSourceLocation): void;
 }
@@ -48,7 +49,7 @@ export interface GameRuntimeOptions {
   viewport?: Vector2Like;
   // Display-frame callbacks; requestAnimationFrame in a page, a manual source in Node.
   frameSource?: FrameSource;
-  // How the game's systems are built; anything not given stays inert.
+  // How the game's systems are built; anything not given comes from `gameSystemFactories`.
   systems?: Partial<RuntimeSystemFactories>;
   builtinScripts?: ScriptSystemOptions['builtinScripts'];
   engineModuleMembers?: ScriptSystemOptions['engineModuleMembers'];
@@ -331,6 +332,8 @@ export class GameRuntime {
         this.#structureDirty = true;
       },
       onAnimationEvent: (entityId, event) => this.#scripts?.animationEvent(entityId, event),
+      runAnimationCompletion: (ownerId, callback, animationName) =>
+        this.#scripts?.animationComplete(ownerId, callback, animationName),
       onUIFocusEvent: (entityId, type) => {
         this.#scripts?.uiEvent(entityId, type);
         this.#dialogue?.handleUIEvent(entityId, type);

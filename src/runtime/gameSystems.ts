@@ -1,3 +1,4 @@
+import { AnimationSystem } from './animation/AnimationSystem';
 import { createScenePhysics } from './physics/physicsSystem';
 import { inertSystemFactories, type RuntimeSystemFactories } from './runtimeSystems';
 
@@ -6,4 +7,9 @@ import { inertSystemFactories, type RuntimeSystemFactories } from './runtimeSyst
 export const gameSystemFactories: RuntimeSystemFactories = {
   ...inertSystemFactories,
   createPhysics: createScenePhysics,
+  createAnimation: (context) =>
+    new AnimationSystem(context.project, context.scene, {
+      onAnimationEvent: (entityId, event) => context.onAnimationEvent(entityId, event),
+      runCompletion: (ownerId, callback, animationName) => context.runAnimationCompletion(ownerId, callback, animationName),
+    }),
 };

@@ -1,4 +1,6 @@
 import type { AssetData, CollisionEvent, PhysicsQueries, ProjectData, SceneData } from '../shared/types';
+import type { AnimationEvent, AnimatorSnapshot } from './animation/animationTypes';
+import type { RuntimeAnimator } from './animation/RuntimeAnimator';
 import type { Vector2Like } from './math/Vector2';
 
 // The systems a running game is made of, as the runtime and the script host use them. Physics,
@@ -68,10 +70,12 @@ export interface RuntimePhysics extends PhysicsQueries {
 
 export interface RuntimeAnimation {
   update(deltaSeconds: number): void;
-  snapshots(): Record<string, unknown>;
-  play(entityId: string, clipNameOrId: string): void;
+  /** Every animated entity's playback, keyed by entity id. */
+  snapshots(): Record<string, AnimatorSnapshot>;
+  play(entityId: string, stateOrClipName: string): void;
   stop(entityId: string): void;
-  animator(entityId: string, ownerId: string | undefined): unknown;
+  /** The script-facing animator; undefined when the entity has no enabled Animator. */
+  animator(entityId: string, ownerId: string | undefined): RuntimeAnimator | undefined;
   removeOwner(ownerId: string): void;
   destroy(): void;
 }
@@ -110,7 +114,10 @@ export interface SceneSystemContext {
   audioMixer: RuntimeAudioMixer;
   viewport: Vector2Like;
   onStructureChanged(): void;
-  onAnimationEvent(entityId: string, event: unknown): void;
+  onAnimationEvent(entityId: string, event: AnimationEvent): void;
+  // Runs an animator completion callback through the script host, which reports its errors
+  // under the owning script (or "Animator" without one).
+  runAnimationCompletion(ownerId: string | undefined, callback: () => void, animationName: string): void;
   onUIFocusEvent(entityId: string, type: string): void;
   onUIFocusChanged(entityId: string | null, pressed: boolean): void;
   // Asks the scene's UI focus navigation to focus a button (the dialogue system's first choice);

@@ -1,4 +1,5 @@
 import type { Vector2Like } from '../math/Vector2';
+import type { RuntimeAnimator } from '../animation/RuntimeAnimator';
 import type { OwnedEvents } from '../events/Events';
 
 // What an entity view needs from the systems around it. The script host gives the full set; the
@@ -12,7 +13,7 @@ export interface RuntimeEntityHooks {
   playAnimation?(entityId: string, clipNameOrId: string): void;
   stopAnimation?(entityId: string): void;
   // The script-facing animator of the entity (made by the animation system) on behalf of an owner.
-  animator?(entityId: string, ownerId: string | undefined): unknown;
+  animator?(entityId: string, ownerId: string | undefined): RuntimeAnimator | undefined;
   events?(entityId: string, ownerId: string | undefined): OwnedEvents;
   onEntitiesDestroyed?(entityIds: string[]): void;
 }

@@ -10,6 +10,8 @@ import type {
 import { isCollider2DComponent } from '../../engine/components/colliders';
 import { findSceneEntity, worldToLocalPosition, getTransform } from '../../shared/utils/transforms';
 import { errorMessage } from '../../shared/utils/errors';
+import type { AnimationEvent } from '../animation/animationTypes';
+import type { RuntimeAnimator } from '../animation/RuntimeAnimator';
 import type { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeEntity, type InstantiateOptions, type InstantiateTemplate } from '../core/RuntimeEntity';
 import type { RuntimeEntityHooks } from '../core/RuntimeEntityHooks';
@@ -44,7 +46,7 @@ export interface ScriptSystemOptions {
   playAudio(entityId: string): void;
   playAnimation?(entityId: string, clipNameOrId: string): void;
   stopAnimation?(entityId: string): void;
-  animator?(entityId: string, ownerId: string): unknown;
+  animator?(entityId: string, ownerId: string | undefined): RuntimeAnimator | undefined;
   removeAnimationOwner?(ownerId: string): void;
   log(level: RuntimeLogLevel, message: string, location?: ScriptSourceLocation): void;
   // Classes for the built-in script ids ("builtin:..."), which need no asset.
@@ -227,7 +229,7 @@ export class ScriptSystem {
     }
   }
 
-  animationEvent(entityId: string, event: unknown): void {
+  animationEvent(entityId: string, event: AnimationEvent): void {
     for (const record of this.#recordsByEntity.get(entityId) ?? []) {
       if (!record.active || record.detached) continue;
       this.#startRecord(record);
@@ -761,7 +763,7 @@ export class ScriptSystem {
       playAudio: (entityId) => options.playAudio(entityId),
       playAnimation: (entityId, clip) => options.playAnimation?.(entityId, clip),
       stopAnimation: (entityId) => options.stopAnimation?.(entityId),
-      animator: (entityId, ownerId) => options.animator?.(entityId, ownerId ?? ''),
+      animator: (entityId, ownerId) => options.animator?.(entityId, ownerId),
       events: (entityId, ownerId) =>
         ownerId === undefined
           ? ownedEventsWithoutOwner(this.#entityBus(entityId))

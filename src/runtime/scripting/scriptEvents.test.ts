@@ -98,7 +98,7 @@ describe('physics and animation events', () => {
     host.animationComplete(undefined, () => {
       throw new Error('no owner');
     }, 'Jump');
-    host.animationEvent(hero.id, { name: 'step' });
+    host.animationEvent(hero.id, { name: 'step', frame: -1, normalizedTime: 0 });
     expect(ran).toEqual(['owned']);
     expect(logs).toEqual([
       'info:start',
