@@ -1,20 +1,6 @@
-// The screen-space UI layer (anchored entities under a UICanvas) is laid out and
-// drawn by the UI subsystem, which is not part of the renderer yet. Until it
-// arrives no entity has a UI rectangle, so every sprite and text draws in the
-// world; the renderer already routes everything through this seam.
-import type { SceneData, Vector2 } from '../shared/types';
-
-export interface UIRect {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-}
-
-/** Screen rectangles of anchored UI entities, by entity id. */
-export function resolveUIRects(_scene: SceneData, _viewport: Vector2): Map<string, UIRect> {
-  return new Map();
-}
+// The UI layer's shared vocabulary: the layout comes from the shared UI layout helper, and
+// elements report pointer and focus interaction to the runtime through these events.
+export { resolveUIRects, type UIRect } from '../shared/utils/uiLayout';
 
 /** What a UI element reports to the runtime (pointer and focus interaction). */
 export type UIEventType = 'click' | 'pointerenter' | 'pointerexit' | 'focus' | 'blur';

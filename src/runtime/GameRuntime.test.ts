@@ -6,7 +6,7 @@ import { getTransform } from '../shared/utils/transforms';
 import { GameRuntime } from './GameRuntime';
 import { ManualFrameSource } from './frameSource';
 import type { Vector2Like } from './math/Vector2';
-import { inertInput, inertPhysics, type RuntimePhysics, type RuntimeSystemFactories } from './runtimeSystems';
+import { inertDialogueApi, inertInput, inertPhysics, type RuntimePhysics, type RuntimeSystemFactories } from './runtimeSystems';
 import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from './testing/runtimeFixtures';
 
 // A physics world that only counts what the runtime asks of it and moves dynamic bodies right
@@ -307,7 +307,7 @@ describe('UI focus', () => {
     const systems: Partial<RuntimeSystemFactories> = {
       createDialogue: (context) => {
         requestFocus = (entityId) => context.focusEntity(entityId);
-        return { update: () => {}, handleUIEvent: (entityId, type) => dialogueEvents.push(`${type} ${entityId}`), destroy: () => {} };
+        return { api: inertDialogueApi, update: () => {}, handleUIEvent: (entityId, type) => dialogueEvents.push(`${type} ${entityId}`), destroy: () => {} };
       },
       createUIFocus: () => ({ update: () => {}, focus: (entityId) => focused.push(entityId), clear: () => {} }),
     };

@@ -296,7 +296,7 @@ export class GameRuntime {
       game: this.#game,
       time: this.#time,
       save: this.#save,
-      dialogue: this.#dialogue,
+      dialogue: this.#dialogue.api,
       audioMixer: this.#audioMixer,
       onStructureChanged: () => {
         this.#structureDirty = true;

@@ -1,9 +1,12 @@
 import { AnimationSystem } from './animation/AnimationSystem';
+import { DialogueSystem } from './dialogue/DialogueSystem';
 import { createScenePhysics } from './physics/physicsSystem';
 import { inertSystemFactories, type RuntimeSystemFactories } from './runtimeSystems';
+import { UIFocusNavigation } from './ui/UIFocusNavigation';
 
 // The systems a game is played with unless its host asks for others: every system that has a
-// real implementation, the inert defaults for the rest.
+// real implementation, the inert defaults for the rest. Each is built per scene from the
+// runtime's context.
 export const gameSystemFactories: RuntimeSystemFactories = {
   ...inertSystemFactories,
   createPhysics: createScenePhysics,
@@ -11,5 +14,21 @@ export const gameSystemFactories: RuntimeSystemFactories = {
     new AnimationSystem(context.project, context.scene, {
       onAnimationEvent: (entityId, event) => context.onAnimationEvent(entityId, event),
       runCompletion: (ownerId, callback, animationName) => context.runAnimationCompletion(ownerId, callback, animationName),
+    }),
+  createDialogue: (context) =>
+    new DialogueSystem({
+      project: context.project,
+      scene: context.scene,
+      input: context.input,
+      onStructureChanged: context.onStructureChanged,
+      focusEntity: context.focusEntity,
+    }),
+  createUIFocus: (context) =>
+    new UIFocusNavigation({
+      scene: context.scene,
+      input: context.input,
+      viewport: context.viewport,
+      dispatch: context.onUIFocusEvent,
+      render: context.onUIFocusChanged,
     }),
 };

@@ -1,6 +1,7 @@
 import type { AssetData, CollisionEvent, PhysicsQueries, ProjectData, SceneData } from '../shared/types';
 import type { AnimationEvent, AnimatorSnapshot } from './animation/animationTypes';
 import type { RuntimeAnimator } from './animation/RuntimeAnimator';
+import type { DialogueApi } from './dialogue/DialogueSystem';
 import type { Vector2Like } from './math/Vector2';
 
 // The systems a running game is made of, as the runtime and the script host use them. Physics,
@@ -89,6 +90,8 @@ export interface RuntimeAudio {
 }
 
 export interface RuntimeDialogue {
+  // What scripts see as `Dialogue`.
+  readonly api: DialogueApi;
   update(deltaSeconds: number): void;
   handleUIEvent(entityId: string, type: string): void;
   destroy(): void;
@@ -200,6 +203,15 @@ function inertAudio(): RuntimeAudio {
   return { start: () => {}, play: () => {}, pauseAll: () => {}, resumeAll: () => {}, destroy: () => {} };
 }
 
+export const inertDialogueApi: DialogueApi = {
+  start: () => {},
+  advance: () => {},
+  choose: () => {},
+  end: () => {},
+  isActive: () => false,
+  currentLineId: () => null,
+};
+
 export const inertSystemFactories: RuntimeSystemFactories = {
   createInput: () => inertInput(),
   createSave: () => ({ load: async () => {} }),
@@ -207,6 +219,6 @@ export const inertSystemFactories: RuntimeSystemFactories = {
   createPhysics: () => inertPhysics(),
   createAnimation: () => inertAnimation(),
   createAudio: () => inertAudio(),
-  createDialogue: () => ({ update: () => {}, handleUIEvent: () => {}, destroy: () => {} }),
+  createDialogue: () => ({ api: inertDialogueApi, update: () => {}, handleUIEvent: () => {}, destroy: () => {} }),
   createUIFocus: () => ({ update: () => {}, focus: () => {}, clear: () => {} }),
 };

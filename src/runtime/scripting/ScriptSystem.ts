@@ -1,3 +1,4 @@
+import type { DialogueApi } from '../dialogue/DialogueSystem';
 import type {
   AssetData,
   EntityData,
@@ -40,7 +41,7 @@ export interface ScriptSystemOptions {
   game: RuntimeGameContext;
   time?: RuntimeTime;
   save: unknown;
-  dialogue: unknown;
+  dialogue: DialogueApi;
   audioMixer: unknown;
   onStructureChanged(): void;
   playAudio(entityId: string): void;

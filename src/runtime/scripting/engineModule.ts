@@ -1,4 +1,6 @@
 import { RuntimeEntity } from '../core/RuntimeEntity';
+import type { DialogueApi } from '../dialogue/DialogueSystem';
+import { createNavigationApi } from '../navigation/Navigation';
 import type { OwnedEvents } from '../events/Events';
 import { Math2D } from '../math/Math2D';
 import { Vector2 } from '../math/Vector2';
@@ -47,7 +49,7 @@ export interface EngineModuleServices {
   input: unknown;
   time: unknown;
   save: unknown;
-  dialogue: unknown;
+  dialogue: DialogueApi;
   audio: unknown;
   sceneManager: unknown;
   extraMembers?: (scope: EngineModuleScope) => Record<string, unknown>;
@@ -64,6 +66,7 @@ export function createEngineModule(services: EngineModuleServices, scope: Engine
     Time: services.time,
     Save: services.save,
     Dialogue: services.dialogue,
+    Navigation: createNavigationApi(),
     Audio: services.audio,
     Timer: scope.timer,
     Events: scope.events,

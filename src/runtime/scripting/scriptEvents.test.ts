@@ -5,7 +5,7 @@ import { inertPhysics, type PhysicsContactCallbacks, type RuntimeSystemFactories
 import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from '../testing/runtimeFixtures';
 import { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeSceneManager } from '../core/RuntimeSceneManager';
-import { inertInput } from '../runtimeSystems';
+import { inertDialogueApi, inertInput } from '../runtimeSystems';
 import { ScriptSystem, scriptOwnerId } from './ScriptSystem';
 
 const listener = `import { Script, Debug } from '@engine/runtime';
@@ -81,7 +81,7 @@ describe('physics and animation events', () => {
       sceneManager: new RuntimeSceneManager(() => {}, () => live),
       game: new RuntimeGameContext(() => false, () => {}, () => {}),
       save: {},
-      dialogue: {},
+      dialogue: inertDialogueApi,
       audioMixer: {},
       onStructureChanged: () => {},
       playAudio: () => {},
@@ -130,7 +130,7 @@ describe('physics and animation events', () => {
       sceneManager: new RuntimeSceneManager(() => {}, () => live),
       game: new RuntimeGameContext(() => false, () => {}, () => {}),
       save: {},
-      dialogue: {},
+      dialogue: inertDialogueApi,
       audioMixer: {},
       onStructureChanged: () => {},
       playAudio: () => {},
