@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/base64.h"
+#include "core/file_io.h"
 
 namespace velto {
 
@@ -115,7 +116,7 @@ int64_t modified_millis(std::filesystem::file_time_type time) {
 Result<int64_t> file_modified_millis(const std::filesystem::path& path) {
   std::error_code error;
   const auto time = std::filesystem::last_write_time(path, error);
-  if (error) return fail(error.message() + ": " + path.string());
+  if (error) return fail(error.message() + ": " + quoted_path(path));
   return modified_millis(time);
 }
 

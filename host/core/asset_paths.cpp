@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/file_io.h"
 #include "core/utf8.h"
 
 namespace velto {
@@ -22,7 +23,7 @@ std::string text_member(const nlohmann::json& asset, const char* key, const char
 }
 
 Error invalid_path(std::string_view relative) {
-  return fail(kInvalidAssetPathPrefix + std::string(relative));
+  return fail(kInvalidAssetPathPrefix + quoted_path_text(relative));
 }
 
 // True when `inner` is `base` or lies below it (both canonical).
@@ -32,6 +33,21 @@ bool lies_inside(const std::filesystem::path& inner, const std::filesystem::path
     if (i == inner.end() || *i != *b) return false;
   }
   return true;
+}
+
+// Where a dangling link leads: its text (and that of any link it names)
+// resolved from the link's folder, as far as those folders exist.
+std::filesystem::path dangling_link_target(const std::filesystem::path& link, std::error_code& error) {
+  namespace fs = std::filesystem;
+  fs::path at = link;
+  for (int depth = 0; depth < 40; ++depth) {
+    const fs::path text = fs::read_symlink(at, error);
+    if (error) return {};
+    at = text.is_absolute() ? text : at.parent_path() / text;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return fs::weakly_canonical(at, error);
+  }
+  error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  return {};
 }
 
 }  // namespace
@@ -73,6 +89,26 @@ std::string safe_asset_file_name(const nlohmann::json& asset) {
   return id + "-" + name;
 }
 
+std::string folded_file_name(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+std::string claim_unique_name(const std::string& name, std::set<std::string>& taken) {
+  if (taken.insert(folded_file_name(name)).second) return name;
+  const size_t slash = name.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot <= base) dot = name.size();
+  for (int suffix = 2;; ++suffix) {
+    std::string candidate = name.substr(0, dot) + "-" + std::to_string(suffix) + name.substr(dot);
+    if (taken.insert(folded_file_name(candidate)).second) return candidate;
+  }
+}
+
 Result<std::filesystem::path> resolve_asset_source(const std::filesystem::path& project_file,
                                                    std::string_view relative) {
   namespace fs = std::filesystem;
@@ -89,7 +125,7 @@ Result<std::filesystem::path> resolve_asset_source(const std::filesystem::path& 
   if (parent.empty()) return fail(kNoParentDirectoryMessage);
   std::error_code error;
   const fs::path base = fs::canonical(parent, error);
-  if (error) return fail(error.message() + ": " + parent.string());
+  if (error) return fail(error.message() + ": " + quoted_path(parent));
   const fs::path target = base / rel;
 
   // The longest existing prefix; a link counts as existing even when it
@@ -101,8 +137,10 @@ Result<std::filesystem::path> resolve_asset_source(const std::filesystem::path& 
     if (prefix == base || !prefix.has_relative_path()) return invalid_path(relative);
     prefix = prefix.parent_path();
   }
-  const fs::path resolved = fs::canonical(prefix, error);
-  if (error) return fail(error.message() + ": " + prefix.string());
+  // A dangling link has no canonical form; where its text leads still counts.
+  fs::path resolved = fs::canonical(prefix, error);
+  if (error && fs::is_symlink(fs::symlink_status(prefix))) resolved = dangling_link_target(prefix, error);
+  if (error) return fail(error.message() + ": " + quoted_path(prefix));
   if (!lies_inside(resolved, base)) return invalid_path(relative);
   return target;
 }

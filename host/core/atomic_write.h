@@ -1,21 +1,33 @@
 // Whole-file replacement that never leaves a half-written file: the bytes go
-// to a temporary file named with the process id, then a rename replaces the
-// target in one step.
+// to a new temporary file beside the target (created exclusively, never
+// through a link, under a random name), are flushed to the disk, and a rename
+// replaces the target in one step.
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "core/result.h"
 
 namespace velto {
 
-// The temporary name beside `path`: its extension replaced by "<pid>.tmp"
-// (game.velto -> game.4711.tmp; a name without extension gets ".<pid>.tmp").
-std::filesystem::path atomic_temp_path(const std::filesystem::path& path);
+// The temporary names beside `path` look like ".<file name>.<pid>-<16 hex>.tmp":
+// hidden, tied to the writing process, and never guessable in advance.
+std::string atomic_temp_name(const std::filesystem::path& path);
 
-// Creates missing parent folders, writes `bytes` to the temporary file and
-// renames it over `path`. Errors carry the operating system's text.
+// True when `file_name` has the form of a temporary name made by
+// `atomic_temp_name`; `pid` (when given) receives the writer's process id.
+bool is_atomic_temp_name(std::string_view file_name, long* pid = nullptr);
+
+// Removes temporary files in `dir` (not below it) that a writer which no
+// longer runs left behind, for example a save ended by a crash. Temporary
+// files of running processes are left alone. Returns how many were removed.
+int remove_stale_temporary_files(const std::filesystem::path& dir);
+
+// Creates missing parent folders, writes `bytes` to a fresh temporary file
+// (mode of the existing target, else 0644), syncs it, renames it over `path`
+// and syncs the folder. Errors carry the operating system's text.
 Status atomic_write(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace velto

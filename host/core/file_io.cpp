@@ -8,10 +8,23 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/utf8.h"
+
 namespace velto {
 
+std::string quoted_path_text(std::string_view path) {
+  const std::string text = lossy_utf8(path);
+  size_t at = 0;
+  for (size_t count = 0; count < kQuotedPathLimit; ++count) {
+    if (at >= text.size()) return text;
+    const size_t length = utf8_sequence_length(text, at);
+    at += length == 0 ? 1 : length;
+  }
+  return at >= text.size() ? text : text.substr(0, at) + "\u2026";
+}
+
 std::string system_error_text(int error_number, const std::filesystem::path& path) {
-  return std::generic_category().message(error_number) + ": " + path.string();
+  return std::generic_category().message(error_number) + ": " + quoted_path(path);
 }
 
 namespace {
@@ -90,7 +103,7 @@ Status create_folders(const std::filesystem::path& dir) {
   if (dir.empty()) return ok_status();
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) return fail(error.message() + ": " + dir.string());
+  if (error) return fail(error.message() + ": " + quoted_path(dir));
   return ok_status();
 }
 

@@ -9,6 +9,15 @@
 
 namespace velto {
 
+// The longest path an error text quotes, in characters; longer ones are cut
+// and end in "…", so that a hostile path cannot flood a message.
+inline constexpr size_t kQuotedPathLimit = 300;
+
+// `path` as text for a message: invalid UTF-8 replaced by U+FFFD, at most
+// `kQuotedPathLimit` characters.
+std::string quoted_path_text(std::string_view path);
+inline std::string quoted_path(const std::filesystem::path& path) { return quoted_path_text(path.native()); }
+
 // "<operating system text>: <path>".
 std::string system_error_text(int error_number, const std::filesystem::path& path);
 

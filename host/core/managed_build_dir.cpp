@@ -13,7 +13,7 @@ Status prepare_managed_build_directory(const std::filesystem::path& dir) {
   const bool exists = !ec && metadata.type() != fs::file_type::not_found;
   if (exists) {
     if (!fs::is_regular_file(dir / kManagedBuildMarker, ec)) {
-      return fail("Refusing to overwrite an unmanaged directory: " + lossy_utf8(dir.string()));
+      return fail("Refusing to overwrite an unmanaged directory: " + quoted_path(dir));
     }
     fs::remove_all(dir, ec);
     if (ec) return fail(ec.message());

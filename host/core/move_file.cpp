@@ -4,13 +4,15 @@
 
 #include <unistd.h>
 
+#include "core/file_io.h"
+
 namespace velto {
 namespace fs = std::filesystem;
 
 namespace {
 
 Error file_error(const std::error_code& error, const fs::path& path) {
-  return fail(error.message() + ": " + path.string());
+  return fail(error.message() + ": " + quoted_path(path));
 }
 
 }  // namespace

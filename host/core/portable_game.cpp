@@ -47,7 +47,7 @@ Status inline_asset(nlohmann::json& asset, const fs::path& game_dir) {
   if (!plain_relative(fs::path(relative))) return fail(invalid);
   std::error_code ec;
   const fs::path file = fs::canonical(game_dir / relative, ec);
-  if (ec) return fail(ec.message() + ": " + lossy_utf8((game_dir / relative).string()));
+  if (ec) return fail(ec.message() + ": " + quoted_path(game_dir / relative));
   // A symbolic link inside the folder may still lead out of it.
   if (!lies_inside(file, game_dir)) return fail(invalid);
   auto bytes = read_file_bytes(file);
@@ -80,7 +80,7 @@ Result<std::optional<nlohmann::json>> load_portable_game(const fs::path& executa
   if (auto valid = validate_project(*project); !valid) return fail(valid.error());
   std::error_code ec;
   const fs::path game_dir = fs::canonical(*dir, ec);
-  if (ec) return fail(ec.message() + ": " + lossy_utf8(dir->string()));
+  if (ec) return fail(ec.message() + ": " + quoted_path(*dir));
 
   auto assets = project->find("assets");
   if (assets != project->end() && assets->is_array()) {

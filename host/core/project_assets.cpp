@@ -1,12 +1,14 @@
 #include "core/project_assets.h"
 
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/asset_content.h"
 #include "core/asset_paths.h"
+#include "core/atomic_write.h"
 #include "core/file_io.h"
 #include "core/json_io.h"
 #include "core/utf8.h"
@@ -18,6 +20,7 @@ using nlohmann::json;
 
 inline constexpr const char* kAssetsMissing = "Project assets are missing";
 inline constexpr const char* kInvalidAssetMetadata = "Invalid asset metadata";
+inline constexpr const char* kLinkedAssetWriteMessage = "Refusing to write an asset through a symbolic link: ";
 
 std::optional<std::string> text_source_path(const json& asset) {
   if (!asset.is_object()) return std::nullopt;
@@ -77,10 +80,57 @@ bool decodes_from_src(const json& asset) {
          url.compare(comma - 7, 7, ";base64") == 0;
 }
 
-Status store_one(const std::filesystem::path& project_file, json& asset) {
+bool is_link(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+}
+
+// True when the file at `path` already holds exactly `bytes`: same size
+// first, then the same content, so that unchanged assets are not rewritten.
+bool holds_bytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size != bytes.size()) return false;
+  auto current = read_file_bytes(path);
+  return current && *current == bytes;
+}
+
+// Writes `bytes` whole (never a cut-short file, even when the save is ended
+// half-way), unless the file already holds them. A link is never written
+// through: its target may be a file the project does not own.
+Status store_bytes(const std::filesystem::path& target, const std::string& relative, std::string_view bytes) {
+  if (holds_bytes(target, bytes)) return ok_status();
+  if (is_link(target)) return fail(kLinkedAssetWriteMessage + quoted_path_text(relative));
+  return atomic_write(target, bytes);
+}
+
+// One save's file name for every file-backed asset: existing `sourcePath`s
+// stay as they are unless an earlier asset (or the project file itself)
+// already has that name; new files get "assets/<safe name>", made unique.
+std::vector<std::string> assign_file_names(const std::filesystem::path& project_file, const json& assets) {
+  std::set<std::string> taken{folded_file_name(project_file.filename().string())};
+  std::vector<std::string> names(assets.size());
+  std::vector<bool> fresh(assets.size(), false);
+  for (size_t i = 0; i < assets.size(); ++i) {
+    if (!is_file_backed_asset_type(asset_type(assets[i]))) continue;
+    const auto given = text_source_path(assets[i]);
+    const std::string normal =
+        given ? std::filesystem::path(*given).lexically_normal().generic_string() : std::string();
+    if (!given || given->empty() || !taken.insert(folded_file_name(normal)).second) {
+      fresh[i] = true;
+      continue;
+    }
+    names[i] = *given;
+  }
+  for (size_t i = 0; i < assets.size(); ++i) {
+    if (fresh[i]) names[i] = claim_unique_name("assets/" + safe_asset_file_name(assets[i]), taken);
+  }
+  return names;
+}
+
+Status store_one(const std::filesystem::path& project_file, json& asset, const std::string& relative) {
   const auto given = text_source_path(asset);
-  const bool existing = given && !given->empty();
-  const std::string relative = existing ? *given : "assets/" + safe_asset_file_name(asset);
+  const bool existing = given && *given == relative;
   auto target = resolve_asset_source(project_file, relative);
   if (!target) return fail(target.error());
   const bool flagged = asset.contains("missing") && asset["missing"].is_boolean() && asset["missing"].get<bool>();
@@ -108,8 +158,7 @@ Status store_one(const std::filesystem::path& project_file, json& asset) {
     if (!bytes) return fail(bytes.error());
     if (bytes->has_value()) {
       from_base64_src = decodes_from_src(asset);
-      if (auto made = create_folders(target->parent_path()); !made) return made;
-      if (auto wrote = write_file_bytes(*target, **bytes); !wrote) return wrote;
+      if (auto wrote = store_bytes(*target, relative, **bytes); !wrote) return wrote;
       written = std::move(**bytes);
     }
   }
@@ -156,7 +205,7 @@ json* assets_array(json& document) {
 }  // namespace
 
 std::string asset_changed_on_disk_message(const std::string& relative) {
-  return "Asset source changed on disk: " + relative + ". Reimport external assets before saving.";
+  return "Asset source changed on disk: " + quoted_path_text(relative) + ". Reimport external assets before saving.";
 }
 
 Status hydrate_project_assets(const std::filesystem::path& project_file, json& document) {
@@ -173,9 +222,18 @@ Status hydrate_project_assets(const std::filesystem::path& project_file, json& d
 Status store_project_assets(const std::filesystem::path& project_file, json& document) {
   json* assets = assets_array(document);
   if (!assets) return fail(kAssetsMissing);
-  for (auto& asset : *assets) {
+  const std::vector<std::string> names = assign_file_names(project_file, *assets);
+  // Temporary files of an earlier save that was ended half-way go first.
+  std::set<std::filesystem::path> cleaned;
+  const auto clean = [&](const std::filesystem::path& dir) {
+    if (cleaned.insert(dir).second) remove_stale_temporary_files(dir);
+  };
+  clean(project_file.parent_path());
+  for (size_t i = 0; i < assets->size(); ++i) {
+    auto& asset = (*assets)[i];
     if (!is_file_backed_asset_type(asset_type(asset))) continue;
-    if (auto done = store_one(project_file, asset); !done) return done;
+    if (auto target = resolve_asset_source(project_file, names[i])) clean(target->parent_path());
+    if (auto done = store_one(project_file, asset, names[i]); !done) return done;
   }
   return ok_status();
 }

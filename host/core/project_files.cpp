@@ -41,7 +41,7 @@ Status validate_project(const nlohmann::json& project) {
 Result<std::string> read_utf8_file(const std::filesystem::path& path) {
   auto bytes = read_file_bytes(path);
   if (!bytes) return bytes;
-  if (auto problem = utf8_error(*bytes)) return fail(*problem + ": " + path.string());
+  if (auto problem = utf8_error(*bytes)) return fail(*problem + ": " + quoted_path(path));
   return bytes;
 }
 
@@ -73,7 +73,7 @@ nlohmann::json opened_project_value(OpenedProject&& opened) {
 Result<std::filesystem::path> canonical_path(const std::filesystem::path& path) {
   std::error_code error;
   auto canonical = std::filesystem::canonical(path, error);
-  if (error) return fail(error.message() + ": " + path.string());
+  if (error) return fail(error.message() + ": " + quoted_path(path));
   return canonical;
 }
 
