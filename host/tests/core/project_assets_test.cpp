@@ -1,6 +1,9 @@
 #include "core/project_assets.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -251,6 +254,102 @@ TEST_F(SavedProject, ATextAssetFileThatIsNotUtf8FailsTheOpen) {
   auto opened = open_project_file(state, path);
   ASSERT_FALSE(opened.ok());
   EXPECT_NE(opened.error().find("invalid UTF-8"), std::string::npos);
+}
+
+json image_with_bytes(const std::string& id, const std::string& name, const std::string& bytes) {
+  json asset = image_asset(id, name);
+  asset["src"] = "data:image/png;base64," + encode_base64(bytes);
+  return asset;
+}
+
+ino_t inode_of(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+TEST_F(SavedProject, ChangedAssetFilesAreReplacedWholeAndUnchangedOnesAreLeftAlone) {
+  json stored = save(minimal_project(json::array({image_asset("img", "a.png"), script_asset("s", "one")})));
+  const auto image = dir / "game/assets/img-a.png";
+  const auto script = dir / "game/assets/s-s.ts";
+  // A second name for the script's file shows whether it was rewritten in place.
+  std::filesystem::create_hard_link(script, dir / "script-before-save.ts");
+  testing::shift_mtime(image, std::chrono::seconds(-60));
+  stored = open();
+  const auto image_time = std::filesystem::last_write_time(image);
+  const ino_t image_inode = inode_of(image);
+
+  stored["assets"][1]["sourceText"] = "two";
+  save(stored);
+  EXPECT_EQ(read_text(script), "two");
+  EXPECT_EQ(read_text(dir / "script-before-save.ts"), "one");
+  EXPECT_EQ(std::filesystem::last_write_time(image), image_time);
+  EXPECT_EQ(inode_of(image), image_inode);
+}
+
+TEST_F(SavedProject, TemporaryFilesOfAnEndedSaveAreRemovedByTheNextSave) {
+  save(minimal_project(json::array({image_asset("img", "a.png")})));
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string tail = "." + std::to_string(child) + "-00112233445566ff.tmp";
+  const auto leftovers = {dir / ("game/.game.velto" + tail), dir / ("game/assets/.img-a.png" + tail)};
+  for (const auto& file : leftovers) write_text(file, "half");
+  save(open());
+  for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
+TEST_F(SavedProject, EveryAssetGetsItsOwnFileAndExistingNamesStay) {
+  const std::string long_name(130, 'n');
+  json kept = image_with_bytes("a b", "x.png", "kept");
+  kept["sourcePath"] = "assets/a-b-x.png";
+  write_text(dir / "game/assets/a-b-x.png", "kept");
+  kept["sourceModifiedAt"] = 0;
+  json on_project_file = script_asset("p", "not the project");
+  on_project_file["sourcePath"] = "game.velto";
+  const json project = minimal_project(json::array({
+      image_with_bytes("a-b", "x.png", "first"),  // cleans to the name the kept asset already has
+      kept,
+      image_with_bytes("a", long_name + "1.png", "second"),
+      image_with_bytes("a", long_name + "2.png", "third"),
+      image_with_bytes("A", "N", "upper"),
+      image_with_bytes("a", "n", "lower"),  // the same file on a folder that ignores case
+      on_project_file,
+  }));
+  const json stored = save(project);
+  const std::vector<std::string> expected = {
+      "assets/a-b-x-2.png", "assets/a-b-x.png",       "assets/a-" + std::string(120, 'n'),
+      "assets/a-" + std::string(120, 'n') + "-2", "assets/A-N", "assets/a-n-2", "assets/p-p.ts"};
+  const json reopened = open();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(stored["assets"][i]["sourcePath"], expected[i]) << i;
+    if (i < 6) EXPECT_EQ(reopened["assets"][i]["src"], project["assets"][i]["src"]) << i;
+  }
+  EXPECT_EQ(reopened["assets"][6]["sourceText"], "not the project");
+  EXPECT_EQ(parse_json_text(read_text(path))->at("schemaVersion"), 1);
+}
+
+TEST_F(SavedProject, ABrokenLinkIsAMissingAssetAndIsNeverWrittenThrough) {
+  save(minimal_project(json::array({image_asset("img", "a.png"), script_asset("s", "x")})));
+  for (const char* name : {"game/assets/img-a.png", "game/assets/s-s.ts"}) {
+    std::filesystem::remove(dir / name);
+    std::filesystem::create_symlink("gone-" + std::filesystem::path(name).filename().string(), dir / name);
+  }
+  json reopened = open();
+  for (const auto& asset : reopened["assets"]) EXPECT_EQ(asset["missing"], true);
+  auto reimported = CommandRegistry();
+  register_project_commands(reimported);
+  CommandContext ctx{state, HostEnvironment{}, nullptr};
+  auto again = reimported.invoke("reimport_project_assets", json{{"project", reopened}}, ctx);
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ((*again)["project"]["assets"][0]["missing"], true);
+
+  reopened["assets"][1]["sourceText"] = "y";
+  auto saved = save_project_file(state, path, reopened);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Refusing to write an asset through a symbolic link: assets/s-s.ts");
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/assets/gone-s-s.ts"));
 }
 
 TEST(FileForm, EmptiesSrcAndDropsEditorOnlyFields) {
