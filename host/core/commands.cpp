@@ -40,9 +40,15 @@ std::string check_arguments(const CommandSpec& entry, const nlohmann::json& args
       return "invalid args `" + argument.name + "` for command `" + entry.name + "`: missing required key " +
              argument.name;
     }
-    if (!fits(argument.kind, args.at(argument.name))) {
+    const auto& value = args.at(argument.name);
+    if (!fits(argument.kind, value)) {
       return "invalid args `" + argument.name + "` for command `" + entry.name + "`: expected " +
              kind_name(argument.kind);
+    }
+    // Text arguments end up as paths and C strings, where a NUL byte would cut
+    // them short and name some other file.
+    if (value.is_string() && value.get_ref<const std::string&>().find('\0') != std::string::npos) {
+      return "invalid args `" + argument.name + "` for command `" + entry.name + "`: contains a NUL byte";
     }
   }
   return {};

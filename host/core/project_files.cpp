@@ -71,6 +71,7 @@ nlohmann::json opened_project_value(OpenedProject&& opened) {
 }
 
 Result<std::filesystem::path> canonical_path(const std::filesystem::path& path) {
+  if (path.empty()) return fail(kEmptyProjectPathMessage);
   std::error_code error;
   auto canonical = std::filesystem::canonical(path, error);
   if (error) return fail(error.message() + ": " + quoted_path(path));
@@ -120,6 +121,7 @@ Result<OpenedProject> open_project_file(DesktopState& state, const std::filesyst
 Result<OpenedProject> save_project_file(DesktopState& state, const std::filesystem::path& project_path,
                                         nlohmann::json project) {
   if (auto valid = validate_project(project); !valid) return fail(valid.error());
+  if (project_path.empty()) return fail(kEmptyProjectPathMessage);
   std::filesystem::path path = project_path;
   if (!path.has_extension()) path += ".velto";
   if (!path.is_absolute()) return fail(kRelativeProjectPathMessage);

@@ -17,6 +17,7 @@ namespace velto {
 inline constexpr const char* kInvalidProjectMessage = "The selected file is not a valid Velto project";
 inline constexpr const char* kUnsupportedProjectMessage = "Unsupported Velto project file";
 inline constexpr const char* kRelativeProjectPathMessage = "The project path must be absolute";
+inline constexpr const char* kEmptyProjectPathMessage = "The project path is empty";
 inline constexpr const char* kAssetsMissingMessage = "Project assets are missing";
 inline constexpr const char* kInvalidAssetMetadataMessage = "Invalid asset metadata";
 inline constexpr const char* kProjectFileOpenedEvent = "velto:project-file-opened";
@@ -41,7 +42,7 @@ OpenedProject opened_project(const std::filesystem::path& path, nlohmann::json d
 nlohmann::json opened_project_value(OpenedProject&& opened);
 
 // Canonical absolute path (links resolved, the file must exist); the error is
-// the operating system's text.
+// the operating system's text, or "The project path is empty".
 Result<std::filesystem::path> canonical_path(const std::filesystem::path& path);
 
 // A project handed over by the command line, the operating system or a second

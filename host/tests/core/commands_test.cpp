@@ -7,7 +7,7 @@ namespace {
 
 CommandSpec sample_spec() {
   return CommandSpec{"set_game_preview_touch_controls",
-                     {{"visible", ArgKind::Boolean}, {"project", ArgKind::Object, true}},
+                     {{"visible", ArgKind::Boolean}, {"project", ArgKind::Object, true}, {"label", ArgKind::Text, true}},
                      [](const nlohmann::json& args, CommandContext&) -> Result<nlohmann::json> {
                        return nlohmann::json(args.at("visible").get<bool>());
                      }};
@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "invalid args `visible` for command `set_game_preview_touch_controls`: expected a boolean"},
         ArgumentCase{R"({"visible": true, "project": 3})",
                      "invalid args `project` for command `set_game_preview_touch_controls`: expected an object"},
+        ArgumentCase{R"({"visible": true, "label": "a\u0000b"})",
+                     "invalid args `label` for command `set_game_preview_touch_controls`: contains a NUL byte"},
+        ArgumentCase{R"({"visible": true, "label": ""})", ""},
         ArgumentCase{R"([1])",
                      "invalid arguments for command set_game_preview_touch_controls: expected an object of named "
                      "arguments"}));
