@@ -12,6 +12,7 @@ build: setup build-web build-host
 
 build-web:
 	npm run build
+	tools/mcp/build
 
 build-host:
 	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -20,8 +21,8 @@ build-host:
 
 # The assistant's MCP server, staged as resources/dist-mcp/velto-mcp.mjs.
 mcp: setup
-	@if [ -x tools/mcp/build ]; then tools/mcp/build && scripts/stage-resources $(HOST_BUILD); \
-	else echo "The MCP server (tools/mcp) is not part of this version of Velto yet." >&2; exit 1; fi
+	tools/mcp/build
+	scripts/stage-resources $(HOST_BUILD)
 
 run: build
 	@scripts/run-editor $(HOST_BUILD)/velto
