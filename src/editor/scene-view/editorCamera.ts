@@ -70,3 +70,8 @@ export function wheelFactor(deltaY: number): number {
 export function zoomPercent(camera: EditorCamera): number {
   return Math.round(camera.zoom * 100);
 }
+
+/** Both directions of the mapping for one camera and view, read when called (the camera may move). */
+export function editorViewMapping(camera: EditorCamera, view: ViewSize): { toWorld(point: Vector2): Vector2; toScreen(point: Vector2): Vector2 } {
+  return { toWorld: (point) => screenToWorld(camera, view, point), toScreen: (point) => worldToScreen(camera, view, point) };
+}

@@ -93,8 +93,8 @@ export type ToolState =
   | { mode: 'pan'; last: Vector2 }
   | { mode: 'tilemap'; entityId: string; startWorld: Vector2; rectangle: boolean; stroke: TileStroke | null }
   | GizmoDrag
-  | { mode: 'entity'; startWorld: Vector2; starts: Array<{ id: string; world: Vector2 }> }
-  | { mode: 'ui-anchor'; startScreen: Vector2; starts: Array<{ id: string; offset: Vector2 }> };
+  | { mode: 'entity'; startWorld: Vector2; starts: Array<{ id: string; world: Vector2 }>; clickSelect: string | null; moved: boolean }
+  | { mode: 'ui-anchor'; startScreen: Vector2; starts: Array<{ id: string; offset: Vector2 }>; clickSelect: string | null; moved: boolean };
 
 function activeScene(project: ProjectData): SceneData | undefined {
   return project.scenes.find((scene) => scene.id === project.activeSceneId);
@@ -152,7 +152,11 @@ export class SceneToolMachine {
     }
     const wasSelected = new Set(store.selectedIds);
     const hit = this.view.pick(pointer.screen, world);
-    store.selectEntity(hit, pointer.additive);
+    // A press on an entity of a larger selection keeps the selection, so the whole of it can be
+    // dragged; a release without a drag then selects that entity alone.
+    const keepsSelection = hit !== null && !pointer.additive && wasSelected.has(hit) && wasSelected.size > 1;
+    if (!keepsSelection) store.selectEntity(hit, pointer.additive);
+    const clickSelect = keepsSelection ? hit : null;
     if (!hit || (store.transformTool !== 'move' && store.transformTool !== 'select')) return;
     const after = this.view.store();
     const hitEntity = entityIn(scene, hit);
@@ -167,7 +171,7 @@ export class SceneToolMachine {
         const anchor = enabledComponent(entity, 'Anchor');
         return anchor ? [{ id: entity.id, offset: { ...anchor.offset } }] : [];
       });
-      this.current = { mode: 'ui-anchor', startScreen: pointer.screen, starts };
+      this.current = { mode: 'ui-anchor', startScreen: pointer.screen, starts, clickSelect, moved: false };
       return;
     }
     if (!getTransform(hitEntity)) return;
@@ -176,7 +180,7 @@ export class SceneToolMachine {
       const placed = resolveWorldTransform(entity, scene);
       return placed ? [{ id: entity.id, world: { ...placed.position } }] : [];
     });
-    this.current = { mode: 'entity', startWorld: world, starts };
+    this.current = { mode: 'entity', startWorld: world, starts, clickSelect, moved: false };
   }
 
   pointerMove(screen: Vector2): void {
@@ -198,6 +202,7 @@ export class SceneToolMachine {
         this.dragGizmo(store, state, world);
         return;
       case 'entity': {
+        state.moved = true;
         const scene = activeScene(store.project);
         if (!scene) return;
         const delta = { x: world.x - state.startWorld.x, y: world.y - state.startWorld.y };
@@ -208,6 +213,7 @@ export class SceneToolMachine {
         return;
       }
       case 'ui-anchor': {
+        state.moved = true;
         const delta = { x: screen.x - state.startScreen.x, y: screen.y - state.startScreen.y };
         for (const start of state.starts) {
           const entity = entityIn(activeScene(this.view.store().project), start.id);
@@ -230,6 +236,7 @@ export class SceneToolMachine {
     const store = this.view.store();
     if (state.mode === 'tilemap' && state.rectangle) store.fillTileRect(state.entityId, state.startWorld, this.view.screenToWorld(screen));
     store.endHistoryTransaction();
+    if ((state.mode === 'entity' || state.mode === 'ui-anchor') && state.clickSelect && !state.moved) store.selectEntity(state.clickSelect);
   }
 
   /** Abandons the drag: the document returns to what it was at the press and nothing is recorded. */
