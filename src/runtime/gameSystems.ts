@@ -1,5 +1,6 @@
 import { AnimationSystem } from './animation/AnimationSystem';
 import { DialogueSystem } from './dialogue/DialogueSystem';
+import { createGameInput } from './input/gameInput';
 import { createScenePhysics } from './physics/physicsSystem';
 import { inertSystemFactories, type RuntimeSystemFactories } from './runtimeSystems';
 import { UIFocusNavigation } from './ui/UIFocusNavigation';
@@ -9,6 +10,7 @@ import { UIFocusNavigation } from './ui/UIFocusNavigation';
 // runtime's context.
 export const gameSystemFactories: RuntimeSystemFactories = {
   ...inertSystemFactories,
+  createInput: (project) => createGameInput(project),
   createPhysics: createScenePhysics,
   createAnimation: (context) =>
     new AnimationSystem(context.project, context.scene, {
