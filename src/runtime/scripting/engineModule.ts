@@ -1,3 +1,4 @@
+import { COMPONENT_TYPES, type ComponentType } from '../../shared/types';
 import { RuntimeEntity } from '../core/RuntimeEntity';
 import type { DialogueApi } from '../dialogue/DialogueSystem';
 import { createNavigationApi } from '../navigation/Navigation';
@@ -10,29 +11,40 @@ import { Debug } from './Debug';
 import { property } from './property';
 import { Script } from './Script';
 
+// Which component types a script names through the engine module: one entry per type of the
+// component catalogue, so a new type cannot be added without deciding here (the record must be
+// complete). Transform, Script, Tilemap and the purely visual components are reached otherwise.
+const EXPORTED_AS_TOKEN: Record<ComponentType, boolean> = {
+  Transform: false,
+  SpriteRenderer: true,
+  TextRenderer: true,
+  Camera2D: true,
+  Rigidbody2D: true,
+  BoxCollider2D: true,
+  CircleCollider2D: true,
+  CapsuleCollider2D: true,
+  PolygonCollider2D: true,
+  EdgeCollider2D: true,
+  CompositeCollider2D: true,
+  TilemapCollider2D: true,
+  Animator: true,
+  AudioSource: true,
+  Script: false,
+  Tilemap: false,
+  ParticleEmitter: false,
+  ParallaxLayer: false,
+  Light2D: false,
+  UICanvas: true,
+  Anchor: true,
+  UIButton: true,
+  UIHoverAnimation: true,
+  UIPanel: true,
+  DialogueBox: true,
+};
+
 // Component type names exported under their own names, so scripts can write
 // `entity.getComponent(Rigidbody2D)` without string literals.
-export const COMPONENT_TOKENS = [
-  'Rigidbody2D',
-  'BoxCollider2D',
-  'CircleCollider2D',
-  'CapsuleCollider2D',
-  'PolygonCollider2D',
-  'EdgeCollider2D',
-  'CompositeCollider2D',
-  'TilemapCollider2D',
-  'Animator',
-  'Camera2D',
-  'AudioSource',
-  'SpriteRenderer',
-  'TextRenderer',
-  'UICanvas',
-  'Anchor',
-  'UIButton',
-  'UIHoverAnimation',
-  'UIPanel',
-  'DialogueBox',
-] as const;
+export const COMPONENT_TOKENS: readonly ComponentType[] = COMPONENT_TYPES.filter((type) => EXPORTED_AS_TOKEN[type]);
 
 // The per-instance parts of the engine module: what belongs to the one script it is made for.
 export interface EngineModuleScope {
