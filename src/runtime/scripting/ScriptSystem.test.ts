@@ -110,6 +110,18 @@ export default class Namer extends Script {
     expect(scriptLines(game.messages('info'))).toEqual(['awake One', 'awake Two', 'destroy One']);
   });
 
+  it('replaces the instance of a live Script component whose script asset changes in place', async () => {
+    const a = await compiledScript('A.ts', tracer('A', ['awake', 'update', 'onDestroy']));
+    const b = await compiledScript('B.ts', tracer('B', ['awake', 'update', 'onDestroy']));
+    const hero = entity('Hero', [scriptComponent(a.id)]);
+    const game = await startHeadless(project([scene('Main', [hero])], [a, b]));
+    game.frames.frame();
+    const live = game.runtime.getScene().entities.find((candidate) => candidate.id === hero.id)!;
+    (live.components.find((component) => component.type === 'Script') as ScriptComponent).scriptAssetId = b.id;
+    game.frames.frame();
+    expect(scriptLines(game.messages('info'))).toEqual(['A.awake', 'A.update', 'A.onDestroy', 'B.awake', 'B.update']);
+  });
+
   it('keeps the scripts of entities that shift in the list when a new script destroys an earlier entity', async () => {
     const watcher = await compiledScript('Watcher.ts', tracer('W', ['awake', 'start', 'onDestroy']));
     const killer = await compiledScript(

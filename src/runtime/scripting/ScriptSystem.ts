@@ -66,6 +66,9 @@ interface ScriptRecord {
   entityId: string;
   entityName: string;
   component: ScriptComponent;
+  // The asset the instance was made from. Kept apart from `component`, which is the live record:
+  // a script or the editor may change its `scriptAssetId` in place.
+  scriptAssetId: string | null;
   instance: Script;
   asset: AssetData | undefined;
   active: boolean;
@@ -327,7 +330,7 @@ export class ScriptSystem {
           expected !== undefined && expected.component === script && expected.entityId === entity.id && !expected.discarded
             ? expected
             : this.#findRecord(entity.id, script.id);
-        if (record && record.component.scriptAssetId !== script.scriptAssetId) {
+        if (record && record.scriptAssetId !== script.scriptAssetId) {
           this.#discard(record);
           record = undefined;
           orderChanged = true;
@@ -370,7 +373,7 @@ export class ScriptSystem {
       (component) =>
         component.type === 'Script' &&
         (component as ScriptComponent).id === record.component.id &&
-        (component as ScriptComponent).scriptAssetId === record.component.scriptAssetId,
+        (component as ScriptComponent).scriptAssetId === record.scriptAssetId,
     );
   }
 
@@ -521,6 +524,7 @@ export class ScriptSystem {
       entityId: entity.id,
       entityName: entity.name,
       component,
+      scriptAssetId,
       instance,
       asset,
       active: false,
