@@ -2,7 +2,8 @@ import type { AssetData, ProjectData } from '../../shared/types';
 import { errorMessage } from '../../shared/utils/errors';
 import type { RuntimeConsole } from './RuntimeConsole';
 import { ScriptModuleError } from './ScriptModuleError';
-import { engineAppliesSourceMaps, registerEvaluatedScript, scriptAddress } from './ScriptSourceLocation';
+import { scriptAddress } from '../../shared/utils/scriptAddress';
+import { engineAppliesSourceMaps, registerEvaluatedScript } from './ScriptSourceLocation';
 
 export interface ScriptModuleContext {
   engineModule: object;

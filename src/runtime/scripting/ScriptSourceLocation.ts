@@ -1,15 +1,10 @@
 import type { AssetData, ScriptSourceLocation } from '../../shared/types';
+import { SCRIPT_ADDRESS_PREFIX, scriptAddressName } from '../../shared/utils/scriptAddress';
 import { originalPosition, type SourceMapLike } from './sourceMaps';
 
 // Locations of script log lines and errors: the script asset, and line and column in its
 // TypeScript source (1 and 1 when unknown).
 export type { ScriptSourceLocation };
-
-export const SCRIPT_ADDRESS_PREFIX = 'velto://scripts/';
-
-export function scriptAddress(assetName: string): string {
-  return `${SCRIPT_ADDRESS_PREFIX}${encodeURI(assetName)}`;
-}
 
 const ADDRESS_PATTERN = /velto:\/\/scripts\/([^\s)]+):(\d+):(\d+)/;
 
@@ -86,7 +81,7 @@ interface EvaluatedScript {
 const evaluatedScripts = new Map<string, EvaluatedScript>();
 
 export function registerEvaluatedScript(asset: AssetData): void {
-  evaluatedScripts.set(encodeURI(asset.name), { assetId: asset.id, file: asset.name, map: assetSourceMap(asset) });
+  evaluatedScripts.set(scriptAddressName(asset.name), { assetId: asset.id, file: asset.name, map: assetSourceMap(asset) });
 }
 
 function mapPosition(position: StackPosition, map: SourceMapLike | undefined): { line: number; column: number } {
@@ -110,7 +105,7 @@ export function locationFromStack(
   // The line belongs to the script the stack names, which for an error raised inside an imported
   // module is that module, not the attributed one.
   const named = position ? evaluatedScripts.get(position.address) : undefined;
-  const source = named && position && position.address !== encodeURI(own.file) ? named : own;
+  const source = named && position && position.address !== scriptAddressName(own.file) ? named : own;
   const { line, column } = position ? mapPosition(position, source.map) : { line: 1, column: 1 };
   const location: ScriptSourceLocation = { assetId: source.assetId, file: source.file, line, column };
   if (method !== undefined) location.method = method;

@@ -208,12 +208,15 @@ describe('script errors', () => {
   });
 
   // Node with source-map support rewrites stack positions itself; locations must come out the same.
+  // A name that needs URI escaping must be named alike by the map and by the evaluated code.
   it.each([
-    { engine: 'an engine that leaves stacks alone', sourceMaps: false },
-    { engine: 'an engine that maps stacks through source maps', sourceMaps: true },
-  ])('locates an error and a log line in the TypeScript source with $engine', async ({ sourceMaps }) => {
+    { engine: 'an engine that leaves stacks alone', sourceMaps: false, name: 'Located.ts' },
+    { engine: 'an engine that maps stacks through source maps', sourceMaps: true, name: 'Located.ts' },
+    { engine: 'an engine that leaves stacks alone', sourceMaps: false, name: 'Boss Fight%.ts' },
+    { engine: 'an engine that maps stacks through source maps', sourceMaps: true, name: 'Boss Fight%.ts' },
+  ])('locates an error and a log line in the TypeScript source of $name with $engine', async ({ sourceMaps, name }) => {
     const asset = await compiledScript(
-      'Located.ts',
+      name,
       [
         "import { Script, Debug } from '@engine/runtime';",
         '',
@@ -234,10 +237,10 @@ describe('script errors', () => {
     try {
       const game = await startHeadless(project([scene('Main', [entity('Hero', [scriptComponent(asset.id)])])], [asset]));
       game.frames.frame();
-      const located = game.logs.filter((line) => line.location).map((line) => [line.message, line.location?.line, line.location?.column]);
+      const located = game.logs.filter((line) => line.location).map((line) => [line.message, line.location?.file, line.location?.line, line.location?.column]);
       expect(located).toEqual([
-        ['here', 7, 13],
-        ['Hero.update(): boom', 8, 11],
+        ['here', name, 7, 13],
+        ['Hero.update(): boom', name, 8, 11],
       ]);
     } finally {
       process.setSourceMapsEnabled(false);

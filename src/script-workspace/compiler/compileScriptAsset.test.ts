@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { moduleBody } from '../../runtime/scripting/ScriptModuleLoader';
+import type { AssetData } from '../../shared/types';
 import { compileScriptAsset, stripSourceMappingUrl, type CompilableAsset } from './compileScriptAsset';
 import { readableLabel, type ScriptPropertyMetadata } from './scriptProperties';
 
@@ -133,6 +135,14 @@ describe('compileScriptAsset output', () => {
     expect(compiled.diagnostics?.join('\n')).toMatch(/'}' expected/);
     expect(compiled).not.toHaveProperty('compiledSource');
     expect(compiled.scriptProperties).toEqual([{ name: 'speed', label: 'Speed', type: 'number', defaultValue: 5 }]);
+  });
+
+  it.each(['Mover.ts', 'Boss Fight%.ts', 'Niveaux/Étape 2.ts'])('the map names %s by the address the runtime evaluates it under', async (name) => {
+    const compiled = await compileScriptAsset(script('export const speed = 2;', { name }));
+    const asset = { ...compiled, id: 'asset_script_a', size: 0, mimeType: 'text/typescript' } as AssetData;
+    const addressLine = moduleBody(asset, compiled.compiledSource ?? '').split('\n').at(-1) ?? '';
+    expect(addressLine.startsWith('//# sourceURL=')).toBe(true);
+    expect(compiled.sourceMap?.sources).toEqual([addressLine.slice('//# sourceURL='.length)]);
   });
 
   it('a script named without a TypeScript extension is still compiled as TypeScript', async () => {

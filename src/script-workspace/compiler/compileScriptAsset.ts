@@ -5,6 +5,7 @@
 import type * as TS from 'typescript';
 import type { ScriptSourceMap } from '../../shared/types/scripting';
 import { errorMessage } from '../../shared/utils/errors';
+import { scriptAddress } from '../../shared/utils/scriptAddress';
 import { loadTypeScript, type TypeScriptApi } from './loadTypeScript';
 import { collectScriptProperties, scanScriptProperties, type ScriptPropertyMetadata } from './scriptProperties';
 
@@ -29,13 +30,7 @@ export interface ScriptCompileOutput {
   sourceMap: ScriptSourceMap;
 }
 
-/** The address the runtime gives evaluated scripts, so stack traces and maps agree. */
-export const SCRIPT_URL_PREFIX = 'velto://scripts/';
 export const COMPILE_FAILED_MESSAGE = 'TypeScript compilation failed';
-
-export function scriptUrl(name: string): string {
-  return SCRIPT_URL_PREFIX + name;
-}
 
 /** The options every game script is transpiled with. */
 export function compilerOptions(ts: TypeScriptApi): TS.CompilerOptions {
@@ -73,7 +68,7 @@ function readSourceMap(mapText: string | undefined, name: string, sourceText: st
     file: parsed.file ?? '',
     names: parsed.names ?? [],
     mappings: parsed.mappings ?? '',
-    sources: [scriptUrl(name)],
+    sources: [scriptAddress(name)],
     sourcesContent: [sourceText],
   };
 }

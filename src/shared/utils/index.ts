@@ -6,3 +6,4 @@ export * from './records';
 export * from './transforms';
 export * from './viewport';
 export * from './errors';
+export * from './scriptAddress';
