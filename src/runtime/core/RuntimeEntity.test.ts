@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createBoxCollider2D } from '../../engine/components/colliders';
-import { createSpriteRenderer, createTextRenderer } from '../../engine/components/factories';
+import { createSpriteRenderer, createTextRenderer, createTransform } from '../../engine/components/factories';
 import type { EntityData, PrefabData, SceneData } from '../../shared/types';
 import { getTransform, resolveWorldTransform } from '../../shared/utils/transforms';
 import { attach, entity, scene } from '../testing/runtimeFixtures';
@@ -110,6 +110,17 @@ describe('destroy and reparenting', () => {
     expect(destroyed).toEqual([[parent.id, left.id, right.id]]);
     expect(view(left.id).exists).toBe(false);
     expect(() => view(left.id).name).toThrow(`Runtime entity ${left.id} no longer exists`);
+  });
+
+  it.each([
+    { title: 'removing its Transform', act: (e: RuntimeEntity) => e.removeComponent('Transform') },
+    { title: 'removing a sprite renderer', act: (e: RuntimeEntity) => e.removeComponent('SpriteRenderer') },
+    { title: 'adding a second Transform', act: (e: RuntimeEntity) => e.addComponent(createTransform()) },
+  ])('a destroyed entity says it no longer exists before anything else when $title', ({ act }) => {
+    const { view, loner } = world();
+    const gone = view(loner.id);
+    gone.destroy();
+    expect(() => act(gone)).toThrow(`Runtime entity ${loner.id} no longer exists`);
   });
 
   it('keeps local values when reparenting: (10, 0) under a parent rotated 90 and scaled 2 sits at (0, 20) from it', () => {

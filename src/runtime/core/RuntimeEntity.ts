@@ -186,8 +186,9 @@ export class RuntimeEntity {
   }
 
   removeComponent(type: string, componentId?: string): void {
-    if (type === 'Transform') throw new Error('Transform is required and cannot be removed');
+    // A destroyed entity says so before any other refusal.
     const record = this.#record();
+    if (type === 'Transform') throw new Error('Transform is required and cannot be removed');
     const byId = componentId !== undefined && isRepeatable(type);
     record.components = record.components.filter(
       (component) => component.type !== type || (byId && componentIdOf(component) !== componentId),
