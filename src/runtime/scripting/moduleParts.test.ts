@@ -53,6 +53,19 @@ describe('source maps and stack positions', () => {
   });
 
   it.each([
+    ['segments without an original position', 'A,AAAA', [[0, 0, 0]]],
+    ['columns out of order on a line', 'IAAE,DAAA', [[3, 0, 2, 4, 0, 2]]],
+    ['empty lines', ';;AAAA', [[], [], [0, 0, 0]]],
+    ['nothing', '', [[]]],
+  ])('decodes %s', (_label, mappings, expected) => {
+    expect(decodeMappings(mappings)).toEqual(expected);
+  });
+
+  it('a damaged map gives generated positions instead of failing', () => {
+    expect(() => originalPosition({ mappings: '!!!;@@' }, { line: 1, column: 1 })).not.toThrow();
+  });
+
+  it.each([
     ['    at Player.update (velto://scripts/Player.ts:12:7)', { address: 'Player.ts', line: 12, column: 7 }],
     ['at velto://scripts/My%20Game/Boss.ts:3:1\nat velto://scripts/Other.ts:9:9', { address: 'My%20Game/Boss.ts', line: 3, column: 1 }],
     ['at file:///app/main.js:1:1', undefined],

@@ -1,6 +1,7 @@
 // Generated-to-original position lookup for compiled scripts. Stack traces name positions in the
 // compiled JavaScript; people read the TypeScript, so every reported location goes through the
 // script's source map (standard version 3, base64 VLQ mappings).
+import { decode } from '@jridgewell/sourcemap-codec';
 
 export interface SourceMapLike {
   version?: number;
@@ -11,48 +12,25 @@ export interface SourceMapLike {
 // Per generated line: [generatedColumn, originalLine, originalColumn] triples, sorted by column.
 type DecodedLines = number[][];
 
-const BASE64 = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
-const BASE64_VALUES = new Map<string, number>([...BASE64].map((char, index) => [char, index]));
-
-function decodeSegment(segment: string): number[] {
-  const values: number[] = [];
-  let value = 0;
-  let shift = 0;
-  for (const char of segment) {
-    const digit = BASE64_VALUES.get(char);
-    if (digit === undefined) break;
-    value += (digit & 31) << shift;
-    if (digit & 32) {
-      shift += 5;
-    } else {
-      values.push(value & 1 ? -(value >>> 1) : value >>> 1);
-      value = 0;
-      shift = 0;
+/** The mappings as 0-based positions per generated line; segments that name no original position are left out. */
+export function decodeMappings(mappings: string): DecodedLines {
+  return decodeOrNothing(mappings).map((segments) => {
+    const line: number[] = [];
+    for (const segment of segments) {
+      if (segment.length >= 4) line.push(segment[0], segment[2] as number, segment[3] as number);
     }
-  }
-  return values;
+    return line;
+  });
 }
 
-export function decodeMappings(mappings: string): DecodedLines {
-  const lines: DecodedLines = [];
-  let originalLine = 0;
-  let originalColumn = 0;
-  for (const lineText of mappings.split(';')) {
-    const line: number[] = [];
-    let generatedColumn = 0;
-    for (const segment of lineText.split(',')) {
-      if (segment === '') continue;
-      const fields = decodeSegment(segment);
-      generatedColumn += fields[0] ?? 0;
-      if (fields.length >= 4) {
-        originalLine += fields[2];
-        originalColumn += fields[3];
-        line.push(generatedColumn, originalLine, originalColumn);
-      }
-    }
-    lines.push(line);
+// A map from a hand-edited or damaged document must not turn a script error report into a second
+// failure: without readable mappings the generated positions are reported.
+function decodeOrNothing(mappings: string): ReturnType<typeof decode> {
+  try {
+    return decode(mappings);
+  } catch {
+    return [];
   }
-  return lines;
 }
 
 const decodedCache = new WeakMap<SourceMapLike, DecodedLines>();
