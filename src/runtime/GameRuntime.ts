@@ -297,7 +297,7 @@ export class GameRuntime {
       time: this.#time,
       save: this.#save,
       dialogue: this.#dialogue.api,
-      audioMixer: this.#audioMixer,
+      audioMixer: context.audioMixer,
       onStructureChanged: () => {
         this.#structureDirty = true;
       },
@@ -326,7 +326,9 @@ export class GameRuntime {
       scene,
       assets: this.#project.assets,
       input: this.#input,
-      audioMixer: this.#audioMixer ?? {},
+      // Built in `start`, before the first scene.
+      audioMixer: this.#audioMixer as RuntimeAudioMixer,
+      log: (level, message) => this.#log(level, message),
       viewport: this.#options.viewport ?? { x: this.#project.settings.width, y: this.#project.settings.height },
       onStructureChanged: () => {
         this.#structureDirty = true;

@@ -1,8 +1,13 @@
-import type { AssetData, CollisionEvent, PhysicsQueries, ProjectData, SceneData } from '../shared/types';
+import type { AssetData, AudioBus, CollisionEvent, PhysicsQueries, ProjectData, SceneData } from '../shared/types';
 import type { AnimationEvent, AnimatorSnapshot } from './animation/animationTypes';
+import { AudioMixer } from './audio/AudioMixer';
+import type { AudioMixerApi } from './audio/audioTypes';
 import type { RuntimeAnimator } from './animation/RuntimeAnimator';
 import type { DialogueApi } from './dialogue/DialogueSystem';
 import type { Vector2Like } from './math/Vector2';
+import type { RuntimeLogLevel } from './runtimeLog';
+import { SaveSystem } from './save/SaveSystem';
+import type { SaveApi } from './save/saveTypes';
 
 // The systems a running game is made of, as the runtime and the script host use them. Physics,
 // animation, audio, dialogue, UI focus, input and the save store each have their own module;
@@ -83,6 +88,7 @@ export interface RuntimeAnimation {
 
 export interface RuntimeAudio {
   start(): void;
+  refreshVolumes(): void;
   play(entityId: string): void;
   pauseAll(): void;
   resumeAll(): void;
@@ -103,11 +109,17 @@ export interface RuntimeUIFocus {
   clear(): void;
 }
 
-export interface RuntimeSave {
+// The save store lives for the whole runtime; `load` runs once, before the first scene starts.
+export interface RuntimeSave extends SaveApi {
   load(): Promise<void>;
 }
 
-export type RuntimeAudioMixer = object;
+export interface RuntimeAudioMixer extends AudioMixerApi {
+  /** The volume a sound on this bus plays at, before its own volume: 0 when muted. */
+  resolve(bus: AudioBus): number;
+  /** Re-pointed at each scene's audio system, so volume changes reach the sounds playing. */
+  setRefreshCallback(callback: (() => void) | null): void;
+}
 
 export interface SceneSystemContext {
   project: ProjectData;
@@ -117,6 +129,7 @@ export interface SceneSystemContext {
   audioMixer: RuntimeAudioMixer;
   viewport: Vector2Like;
   onStructureChanged(): void;
+  log(level: RuntimeLogLevel, message: string): void;
   onAnimationEvent(entityId: string, event: AnimationEvent): void;
   // Runs an animator completion callback through the script host, which reports its errors
   // under the owning script (or "Animator" without one).
@@ -200,7 +213,7 @@ function inertAnimation(): RuntimeAnimation {
 }
 
 function inertAudio(): RuntimeAudio {
-  return { start: () => {}, play: () => {}, pauseAll: () => {}, resumeAll: () => {}, destroy: () => {} };
+  return { start: () => {}, refreshVolumes: () => {}, play: () => {}, pauseAll: () => {}, resumeAll: () => {}, destroy: () => {} };
 }
 
 export const inertDialogueApi: DialogueApi = {
@@ -214,8 +227,9 @@ export const inertDialogueApi: DialogueApi = {
 
 export const inertSystemFactories: RuntimeSystemFactories = {
   createInput: () => inertInput(),
-  createSave: () => ({ load: async () => {} }),
-  createAudioMixer: () => ({}),
+  // Saves kept in memory only, and a mixer over them.
+  createSave: () => new SaveSystem({ load: async () => ({}), persist: () => {} }),
+  createAudioMixer: (project, save) => new AudioMixer(project.settings.audioMixer, save),
   createPhysics: () => inertPhysics(),
   createAnimation: () => inertAnimation(),
   createAudio: () => inertAudio(),

@@ -13,6 +13,8 @@ import { findSceneEntity, worldToLocalPosition, getTransform } from '../../share
 import { errorMessage } from '../../shared/utils/errors';
 import type { AnimationEvent } from '../animation/animationTypes';
 import type { RuntimeAnimator } from '../animation/RuntimeAnimator';
+import type { AudioMixerApi } from '../audio/audioTypes';
+import type { SaveApi } from '../save/saveTypes';
 import type { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeEntity, type InstantiateOptions, type InstantiateTemplate } from '../core/RuntimeEntity';
 import type { RuntimeEntityHooks } from '../core/RuntimeEntityHooks';
@@ -40,9 +42,9 @@ export interface ScriptSystemOptions {
   sceneManager: RuntimeSceneManager;
   game: RuntimeGameContext;
   time?: RuntimeTime;
-  save: unknown;
+  save: SaveApi;
   dialogue: DialogueApi;
-  audioMixer: unknown;
+  audioMixer: AudioMixerApi;
   onStructureChanged(): void;
   playAudio(entityId: string): void;
   playAnimation?(entityId: string, clipNameOrId: string): void;

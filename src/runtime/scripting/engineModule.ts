@@ -1,10 +1,12 @@
 import { COMPONENT_TYPES, type ComponentType } from '../../shared/types';
+import type { AudioMixerApi } from '../audio/audioTypes';
 import { RuntimeEntity } from '../core/RuntimeEntity';
 import type { DialogueApi } from '../dialogue/DialogueSystem';
 import { createNavigationApi } from '../navigation/Navigation';
 import type { OwnedEvents } from '../events/Events';
 import { Math2D } from '../math/Math2D';
 import { Vector2 } from '../math/Vector2';
+import type { SaveApi } from '../save/saveTypes';
 import type { SceneQuery } from '../scene/SceneQuery';
 import type { TimerApi } from '../time/Timer';
 import { Debug } from './Debug';
@@ -60,9 +62,9 @@ export interface EngineModuleScope {
 export interface EngineModuleServices {
   input: unknown;
   time: unknown;
-  save: unknown;
+  save: SaveApi;
   dialogue: DialogueApi;
-  audio: unknown;
+  audio: AudioMixerApi;
   sceneManager: unknown;
   extraMembers?: (scope: EngineModuleScope) => Record<string, unknown>;
 }

@@ -5,7 +5,7 @@ import { inertPhysics, type PhysicsContactCallbacks, type RuntimeSystemFactories
 import { compiledScript, entity, project, scene, scriptComponent, startHeadless } from '../testing/runtimeFixtures';
 import { RuntimeGameContext } from '../core/RuntimeGameContext';
 import { RuntimeSceneManager } from '../core/RuntimeSceneManager';
-import { inertDialogueApi, inertInput } from '../runtimeSystems';
+import { inertDialogueApi, inertInput, inertSystemFactories } from '../runtimeSystems';
 import { ScriptSystem, scriptOwnerId } from './ScriptSystem';
 
 const listener = `import { Script, Debug } from '@engine/runtime';
@@ -80,9 +80,9 @@ describe('physics and animation events', () => {
       input: inertInput(),
       sceneManager: new RuntimeSceneManager(() => {}, () => live),
       game: new RuntimeGameContext(() => false, () => {}, () => {}),
-      save: {},
+      save: inertSystemFactories.createSave(game),
       dialogue: inertDialogueApi,
-      audioMixer: {},
+      audioMixer: inertSystemFactories.createAudioMixer(game, inertSystemFactories.createSave(game)),
       onStructureChanged: () => {},
       playAudio: () => {},
       log: (level, message) => logs.push(`${level}:${message}`),
@@ -129,9 +129,9 @@ describe('physics and animation events', () => {
       input: inertInput(),
       sceneManager: new RuntimeSceneManager(() => {}, () => live),
       game: new RuntimeGameContext(() => false, () => {}, () => {}),
-      save: {},
+      save: inertSystemFactories.createSave(game),
       dialogue: inertDialogueApi,
-      audioMixer: {},
+      audioMixer: inertSystemFactories.createAudioMixer(game, inertSystemFactories.createSave(game)),
       onStructureChanged: () => {},
       playAudio: () => {},
       log: (level, message) => logs.push(`${level}:${message}`),
