@@ -37,7 +37,8 @@ import { applySpriteDisplay, createSpriteDisplay, refreshSpriteObject, setSprite
 import { applyTextDisplay, createTextDisplay, type TextDisplay } from './textDisplay';
 import { createTilemapDisplay, placeTilemapDisplay, TileTextureCache, type TilemapDisplay, type TilesetSource } from './tilemapDisplay';
 import { tilemapContentSignature } from './tilemapDrawing';
-import { TextureStore } from './textureStore';
+import { TextureStore, textureImageAsset } from './textureStore';
+import { UILayer } from './uiLayer';
 import { resolveUIRects, type UIEventHandler } from './uiLayerSeam';
 
 export type { RenderObject };
@@ -97,7 +98,6 @@ export class SceneRenderer {
   private readonly world = new Container({ label: 'world' });
   private readonly gridLayer = new Container({ label: 'grid' });
   private readonly objectLayer = new Container({ label: 'objects', sortableChildren: true });
-  private readonly uiLayer = new Container({ label: 'ui', sortableChildren: true });
   private readonly overlayLayer = new Container({ label: 'overlay' });
 
   private camera: CameraView = { position: { ...EDITOR_CAMERA_START.position }, zoom: EDITOR_CAMERA_START.zoom };
@@ -137,6 +137,16 @@ export class SceneRenderer {
   private readonly ambientFilter = new ColorMatrixFilter();
   private ambientOn = false;
   private uiFocus: { entityId: string | null; pressed: boolean } = { entityId: null, pressed: false };
+  private readonly ui = new UILayer(
+    {
+      texture: (assetId, assets) => this.textures.forAssetId(assetId, assets),
+      loadable: (assetId, assets) => {
+        const asset = this.assetById(assets, assetId);
+        return Boolean(asset && textureImageAsset(asset, assets)?.src);
+      },
+    },
+    (entityId, type) => this.onUIEvent?.(entityId, type),
+  );
 
   async initialize(canvas: HTMLCanvasElement, host: HTMLElement, options: RendererInitializeOptions = {}): Promise<void> {
     this.host = host;
@@ -160,7 +170,7 @@ export class SceneRenderer {
     });
     this.app = app;
     this.world.addChild(this.gridLayer, this.objectLayer);
-    app.stage.addChild(this.world, this.uiLayer, this.overlayLayer);
+    app.stage.addChild(this.world, this.ui.root, this.overlayLayer);
     this.applyCameraTransform();
     if (!this.fixedSize) this.watchHost(host);
   }
@@ -221,7 +231,9 @@ export class SceneRenderer {
       await Promise.all([this.textures.load(assets, options.preloadAssetIds), this.fonts.sync(assets)]);
       if (version !== this.renderVersion) return;
       this.lastFontSignature = ProjectFontRegistry.signature(assets);
-      this.buildWorld(scene, assets);
+      const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
+      this.buildWorld(scene, assets, uiRects);
+      this.ui.build({ scene, assets, rects: uiRects, deltaSeconds: 0, runtime: this.runtimeMode }, (assetId) => this.textures.load(assets, new Set([assetId])));
       this.applyAmbient(scene);
       if (this.runtimeMode) this.uploadCachedTextures(app);
       else this.drawOverlay();
@@ -275,6 +287,7 @@ export class SceneRenderer {
       if (!this.patchEntity(slot, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
     }
     if (drawnEntities !== this.drawnKinds.size) return false;
+    if (!this.ui.patch({ scene, assets: this.lastAssets, rects: uiRects, deltaSeconds: dt, runtime: this.runtimeMode })) return false;
     // Kept for redrawing after a host resize.
     this.lastScene = scene;
     return true;
@@ -323,12 +336,14 @@ export class SceneRenderer {
     }
     this.lights.clear();
     this.uiFocus = { entityId: null, pressed: false };
+    this.ui.resetInteraction();
     this.applyCameraTransform();
   }
 
   /** Keyboard focus of a UI element; drawn by the UI layer. */
   setUIFocus(entityId: string | null, pressed = false): void {
     this.uiFocus = { entityId, pressed };
+    this.ui.setFocus(entityId, pressed);
   }
 
   getUIFocus(): { entityId: string | null; pressed: boolean } {
@@ -391,7 +406,7 @@ export class SceneRenderer {
     for (const layer of this.worldLayers.values()) layer.root.destroy({ children: true });
     this.worldLayers.clear();
     this.objectLayer.removeChildren();
-    this.uiLayer.removeChildren().forEach((child) => child.destroy({ children: true }));
+    this.ui.clear();
     // The world layers that carried the ambient filter are gone; the grid outlives them and must
     // lose it too, or a scene without ambient light shows the last scene's darkened grid.
     this.ambientOn = false;
@@ -460,10 +475,9 @@ export class SceneRenderer {
     else this.drawnKinds.delete(entityId);
   }
 
-  private buildWorld(scene: SceneData, assets: readonly AssetData[]): void {
+  private buildWorld(scene: SceneData, assets: readonly AssetData[], uiRects: ReadonlyMap<string, unknown>): void {
     const transforms = resolveWorldTransforms(scene);
     const particleLayers = resolveParticleSortingLayers(scene);
-    const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
     const primary = this.runtimeMode ? findPrimaryCamera(scene) : null;
     const rules = this.runtimeMode ? drawingRules(scene, primary) : null;
     const context: PlacementContext = { primary, camera: this.camera, screen: this.screen, transforms };
