@@ -288,6 +288,15 @@ describe('scripts and play-testing', () => {
     expect(played.json.entities.find((entity) => entity.id === spawn.id)).toEqual({ id: spawn.id, name: 'Spawn Point', position: { x: 150, y: 140 } });
   });
 
+  it('plays with the runtime\'s physics: the platformer\'s Player falls and lands on the Ground', async () => {
+    const played = await session.call<{ entities: { name: string; position: { x: number; y: number } }[] }>('play_test', { frames: 120 });
+    const player = played.json.entities.find((entity) => entity.name === 'Player');
+    // The capsule (100 px tall) rests on the ground's top edge at y = 230 - 72 / 2 = 194.
+    expect(player?.position.x).toBe(-120);
+    expect(player?.position.y).toBeGreaterThan(140);
+    expect(player?.position.y).toBeLessThan(146);
+  });
+
   it('a script that does not compile is stored with its diagnostics, and update_script mends it', async () => {
     const broken = await session.call<{ assetId: string; diagnostics: string[] }>('create_script', { name: 'Broken.ts', source: 'export default class Broken {' });
     expect(broken.isError).toBe(false);
