@@ -205,10 +205,12 @@ describe('velto invoke on project files', () => {
       const path = join(work, 'recent', `game-${i}.velto`);
       const project = { schemaVersion: 1, scenes: [], assets: [], id: `project_${i}`, name: `Game ${i}` };
       invoke('save_project_file', { projectPath: path, project });
-      expect(invoke('remember_recent_project', { projectPath: path, project, preview: { sceneName: 'Main' } })).toBe(null);
+      expect(
+        invoke('remember_recent_project', { projectPath: path, projectId: project.id, name: project.name, preview: { sceneName: 'Main' } }),
+      ).toBe(null);
       paths.push(path);
     }
-    invoke('remember_recent_project', { projectPath: paths[2], project: { schemaVersion: 1, scenes: [] } });
+    invoke('remember_recent_project', { projectPath: paths[2] });
     const list = invoke<{ path: string; name: string; projectId?: string; preview?: Json }[]>('get_recent_projects');
     expect(list.map((entry) => entry.path)).toEqual([paths[2], paths[6], paths[5], paths[4], paths[3], paths[1]]);
     // The entry for game-2 was remembered without an id: the file supplies it.

@@ -21,35 +21,24 @@ Result<nlohmann::json> portable_game_command(const nlohmann::json&, CommandConte
 }  // namespace
 
 void register_build_commands(CommandRegistry& registry) {
-  registry.add({"build_project",
-                {{"request", ArgKind::Any}},
-                [](const nlohmann::json& args, CommandContext& ctx) {
-                  // Every build looks the runtime up again; nothing is cached.
-                  return build_project_blocking(ctx.env, BuildTools::from_process_environment(),
-                                                argument(args, "request"));
-                },
-                /*runs_on_task=*/true});
-  registry.add({"get_portable_game", {}, portable_game_command});
-  registry.add({"get_mcp_config",
-                {{"project", ArgKind::Any, /*optional=*/true}},
-                [](const nlohmann::json& args, CommandContext& ctx) {
-                  return get_mcp_config(ctx.state, ctx.env, JsRuntimeSearch::from_process_environment(),
-                                        argument(args, "project"));
-                }});
-  registry.add({"set_mcp_live",
-                {{"enabled", ArgKind::Boolean}, {"project", ArgKind::Any, /*optional=*/true}},
-                [](const nlohmann::json& args, CommandContext& ctx) {
-                  return set_mcp_live(ctx.state, ctx.env, ctx.emit, args.at("enabled").get<bool>(),
-                                      argument(args, "project"));
-                }});
-  registry.add({"get_mcp_live_state", {}, [](const nlohmann::json&, CommandContext& ctx) {
-                  return get_mcp_live_state(ctx.state, ctx.env);
-                }});
-  registry.add({"sync_mcp_project",
-                {{"project", ArgKind::Any}},
-                [](const nlohmann::json& args, CommandContext& ctx) {
-                  return sync_mcp_project(ctx.state, ctx.env, argument(args, "project"));
-                }});
+  // Arguments and threads come from the commands' entries in host/commands.json.
+  registry.add_declared("build_project", [](const nlohmann::json& args, CommandContext& ctx) {
+    // Every build looks the runtime up again; nothing is cached.
+    return build_project_blocking(ctx.env, BuildTools::from_process_environment(), argument(args, "request"));
+  });
+  registry.add_declared("get_portable_game", portable_game_command);
+  registry.add_declared("get_mcp_config", [](const nlohmann::json& args, CommandContext& ctx) {
+    return get_mcp_config(ctx.state, ctx.env, JsRuntimeSearch::from_process_environment(), argument(args, "project"));
+  });
+  registry.add_declared("set_mcp_live", [](const nlohmann::json& args, CommandContext& ctx) {
+    return set_mcp_live(ctx.state, ctx.env, ctx.emit, args.at("enabled").get<bool>(), argument(args, "project"));
+  });
+  registry.add_declared("get_mcp_live_state", [](const nlohmann::json&, CommandContext& ctx) {
+    return get_mcp_live_state(ctx.state, ctx.env);
+  });
+  registry.add_declared("sync_mcp_project", [](const nlohmann::json& args, CommandContext& ctx) {
+    return sync_mcp_project(ctx.state, ctx.env, argument(args, "project"));
+  });
 }
 
 }  // namespace velto

@@ -1,5 +1,6 @@
 #include "core/commands.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace velto {
@@ -11,6 +12,7 @@ const char* kind_name(ArgKind kind) {
     case ArgKind::Boolean: return "a boolean";
     case ArgKind::Number: return "a number";
     case ArgKind::Object: return "an object";
+    case ArgKind::Array: return "an array";
     case ArgKind::Any: return "a value";
   }
   return "a value";
@@ -22,12 +24,20 @@ bool fits(ArgKind kind, const nlohmann::json& value) {
     case ArgKind::Boolean: return value.is_boolean();
     case ArgKind::Number: return value.is_number();
     case ArgKind::Object: return value.is_object();
+    case ArgKind::Array: return value.is_array();
     case ArgKind::Any: return true;
   }
   return false;
 }
 
 }  // namespace
+
+const CommandDeclaration* declared_command(std::string_view name) {
+  for (const CommandDeclaration& declaration : command_manifest()) {
+    if (declaration.name == name) return &declaration;
+  }
+  return nullptr;
+}
 
 std::string check_arguments(const CommandSpec& entry, const nlohmann::json& args) {
   if (!args.is_null() && !args.is_object()) {
@@ -57,6 +67,12 @@ std::string check_arguments(const CommandSpec& entry, const nlohmann::json& args
 void CommandRegistry::add(CommandSpec entry) {
   auto name = entry.name;
   commands_.insert_or_assign(std::move(name), std::move(entry));
+}
+
+void CommandRegistry::add_declared(const std::string& name, CommandHandler handler) {
+  const CommandDeclaration* declaration = declared_command(name);
+  if (declaration == nullptr) throw std::logic_error("command " + name + " is not declared in host/commands.json");
+  add(CommandSpec{name, declaration->arguments, std::move(handler), declaration->runs_on});
 }
 
 const CommandSpec* CommandRegistry::find(const std::string& name) const {

@@ -6,25 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/command_manifest.h"
 #include "core/desktop_state.h"
 #include "core/result.h"
 
 namespace velto {
-
-enum class ArgKind { Text, Boolean, Number, Object, Any };
-
-struct ArgumentSpec {
-  std::string name;
-  ArgKind kind;
-  bool optional = false;  // optional arguments may be absent or null
-};
 
 // Where an event goes: every window, or only the one with this label.
 inline constexpr const char* kAllWindows = "";
@@ -36,11 +28,11 @@ using EventEmitter =
 // Folders and programs the host takes from its platform. Tests and the
 // headless runner pass temporary folders instead.
 struct HostEnvironment {
-  std::filesystem::path app_data_dir;   // per-user application data (recent list, MCP workspace)
-  std::filesystem::path cache_dir;      // per-user cache (builder exchange files)
-  std::filesystem::path resource_dir;   // staged resources (builder script, dist-runtime, dist-mcp)
+  std::filesystem::path app_data_dir;  // per-user application data (recent list, MCP workspace)
+  std::filesystem::path cache_dir;     // per-user cache (builder exchange files)
+  std::filesystem::path resource_dir;  // staged resources (builder script, dist-runtime, dist-mcp)
   std::filesystem::path executable_path;
-  std::string platform;                 // "darwin", "linux", ...
+  std::string platform;  // "darwin", "linux", ...
 };
 
 struct CommandContext {
@@ -79,7 +71,7 @@ struct CommandSpec {
   std::string name;
   std::vector<ArgumentSpec> arguments;
   CommandHandler handler;
-  bool runs_on_task = false;  // the shell runs it on a task thread instead of the main thread
+  RunsOn runs_on = RunsOn::Main;
 };
 
 // Checks `args` against the declared arguments; returns the error text or an
@@ -89,6 +81,10 @@ std::string check_arguments(const CommandSpec& entry, const nlohmann::json& args
 class CommandRegistry {
  public:
   void add(CommandSpec entry);
+  // Adds the logic of a command declared in host/commands.json, with the
+  // manifest's arguments and thread. A name the manifest lacks is a
+  // programming error, reported when the table is built.
+  void add_declared(const std::string& name, CommandHandler handler);
   const CommandSpec* find(const std::string& name) const;
   std::vector<std::string> names() const;
 

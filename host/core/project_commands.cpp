@@ -1,5 +1,7 @@
 // The project-file, asset, recent-list and platform commands of the host.
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/commands.h"
@@ -39,42 +41,48 @@ Result<json> reimport_project_assets(DesktopState& state, json document) {
   return opened_project_value(opened_project(**path, std::move(document)));
 }
 
-void add(CommandRegistry& registry, std::string name, std::vector<ArgumentSpec> arguments, CommandHandler handler) {
-  registry.add(CommandSpec{std::move(name), std::move(arguments), guarded(std::move(handler)), false});
+// Arguments and thread come from the command's entry in host/commands.json.
+void add(CommandRegistry& registry, const std::string& name, CommandHandler handler) {
+  registry.add_declared(name, guarded(std::move(handler)));
+}
+
+std::optional<std::string> optional_text(const json& args, const char* name) {
+  auto found = args.find(name);
+  if (found == args.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
 }
 
 }  // namespace
 
 void register_project_commands(CommandRegistry& registry) {
-  add(registry, "desktop_platform", {}, [](const json&, CommandContext& ctx) -> Result<json> {
+  add(registry, "desktop_platform", [](const json&, CommandContext& ctx) -> Result<json> {
     return json(ctx.env.platform.empty() ? host_platform() : ctx.env.platform);
   });
-  add(registry, "current_project_path", {},
+  add(registry, "current_project_path",
       [](const json&, CommandContext& ctx) { return current_project_path(ctx.state); });
-  add(registry, "open_project_file", {{"projectPath", ArgKind::Text}}, [](const json& args, CommandContext& ctx) {
+  add(registry, "open_project_file", [](const json& args, CommandContext& ctx) {
     return as_value(open_project_file(ctx.state, args.at("projectPath").get<std::string>()));
   });
-  add(registry, "save_project_file", {{"projectPath", ArgKind::Text}, {"project", ArgKind::Any}},
-      [](json&& args, CommandContext& ctx) {
-        return as_value(
-            save_project_file(ctx.state, args.at("projectPath").get<std::string>(), std::move(args.at("project"))));
-      });
-  add(registry, "consume_opened_project", {},
+  add(registry, "save_project_file", [](json&& args, CommandContext& ctx) {
+    return as_value(
+        save_project_file(ctx.state, args.at("projectPath").get<std::string>(), std::move(args.at("project"))));
+  });
+  add(registry, "consume_opened_project",
       [](const json&, CommandContext& ctx) { return consume_opened_project(ctx.state); });
-  add(registry, "reimport_project_assets", {{"project", ArgKind::Any}},
-      [](json&& args, CommandContext& ctx) { return reimport_project_assets(ctx.state, std::move(args.at("project"))); });
-  add(registry, "get_recent_projects", {},
+  add(registry, "reimport_project_assets", [](json&& args, CommandContext& ctx) {
+    return reimport_project_assets(ctx.state, std::move(args.at("project")));
+  });
+  add(registry, "get_recent_projects",
       [](const json&, CommandContext& ctx) -> Result<json> { return get_recent_projects(ctx.env.app_data_dir); });
-  add(registry, "remember_recent_project",
-      {{"projectPath", ArgKind::Text}, {"project", ArgKind::Any}, {"preview", ArgKind::Object, true}},
-      [](const json& args, CommandContext& ctx) -> Result<json> {
-        const json preview = args.contains("preview") ? args.at("preview") : json(nullptr);
-        auto done = remember_recent_project(ctx.env.app_data_dir, args.at("projectPath").get<std::string>(),
-                                            args.at("project"), preview);
-        if (!done) return fail(done.error());
-        return json(nullptr);
-      });
-  add(registry, "open_recent_project", {{"projectPath", ArgKind::Text}}, [](const json& args, CommandContext& ctx) {
+  add(registry, "remember_recent_project", [](const json& args, CommandContext& ctx) -> Result<json> {
+    const json preview = args.contains("preview") ? args.at("preview") : json(nullptr);
+    const RecentProjectIdentity identity{optional_text(args, "projectId"), optional_text(args, "name")};
+    auto done =
+        remember_recent_project(ctx.env.app_data_dir, args.at("projectPath").get<std::string>(), identity, preview);
+    if (!done) return fail(done.error());
+    return json(nullptr);
+  });
+  add(registry, "open_recent_project", [](const json& args, CommandContext& ctx) {
     return as_value(open_recent_project(ctx.state, ctx.env.app_data_dir, args.at("projectPath").get<std::string>()));
   });
 }

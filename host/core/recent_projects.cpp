@@ -18,9 +18,8 @@ Result<std::filesystem::path> recent_file(const std::filesystem::path& app_data_
   return app_data_path(app_data_dir, kRecentProjectsFileName);
 }
 
-std::string entry_name(const json& project, const std::filesystem::path& canonical) {
-  auto name = project.find("name");
-  if (name != project.end() && name->is_string()) return name->get<std::string>();
+std::string entry_name(const RecentProjectIdentity& identity, const std::filesystem::path& canonical) {
+  if (identity.name) return *identity.name;
   const std::string stem = path_text(canonical.stem());
   return stem.empty() ? "Untitled project" : stem;
 }
@@ -83,9 +82,18 @@ Result<int64_t> now_millis() {
   return static_cast<int64_t>(seconds.count()) * 1000 + static_cast<int64_t>(millis.count());
 }
 
+RecentProjectIdentity recent_identity(const json& project) {
+  RecentProjectIdentity identity;
+  if (!project.is_object()) return identity;
+  if (auto id = project.find("id"); id != project.end() && id->is_string()) identity.id = id->get<std::string>();
+  if (auto name = project.find("name"); name != project.end() && name->is_string()) {
+    identity.name = name->get<std::string>();
+  }
+  return identity;
+}
+
 Status remember_recent_project(const std::filesystem::path& app_data_dir, const std::filesystem::path& project_path,
-                               const json& project, const json& preview) {
-  if (auto valid = validate_project(project); !valid) return valid;
+                               const RecentProjectIdentity& identity, const json& preview) {
   auto canonical = canonical_path(project_path);
   if (!canonical) return fail(canonical.error());
   auto now = now_millis();
@@ -93,10 +101,9 @@ Status remember_recent_project(const std::filesystem::path& app_data_dir, const 
 
   json entry = json::object();
   entry["path"] = path_text(*canonical);
-  entry["name"] = entry_name(project, *canonical);
+  entry["name"] = entry_name(identity, *canonical);
   entry["lastOpenedAt"] = *now;
-  auto id = project.find("id");
-  if (id != project.end() && id->is_string()) entry["projectId"] = *id;
+  if (identity.id) entry["projectId"] = *identity.id;
   if (!preview.is_null()) entry["preview"] = preview;
 
   json list = json::array();

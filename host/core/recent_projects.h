@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/desktop_state.h"
@@ -25,10 +27,21 @@ std::vector<nlohmann::json> read_recent_projects(const std::filesystem::path& ap
 // The list with a missing `projectId` filled from each project file (not saved back).
 nlohmann::json get_recent_projects(const std::filesystem::path& app_data_dir);
 
+// What the list keeps of a project besides its path: the editor sends these
+// few fields, never the whole document again.
+struct RecentProjectIdentity {
+  std::optional<std::string> id;    // the document's `id`
+  std::optional<std::string> name;  // the document's `name`
+};
+
+// The identity of a whole document: its text `id` and `name`, where present.
+RecentProjectIdentity recent_identity(const nlohmann::json& project);
+
 // Puts the project first in the list (replacing an entry with the same path)
-// and writes the list. `preview` is stored when it is not null.
+// and writes the list. `preview` is stored when it is not null. Without a
+// name the entry is named after the file.
 Status remember_recent_project(const std::filesystem::path& app_data_dir, const std::filesystem::path& project_path,
-                               const nlohmann::json& project, const nlohmann::json& preview);
+                               const RecentProjectIdentity& identity, const nlohmann::json& preview);
 
 // Opens a project that the list holds (compared by canonical path).
 Result<OpenedProject> open_recent_project(DesktopState& state, const std::filesystem::path& app_data_dir,

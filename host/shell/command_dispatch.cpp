@@ -1,11 +1,10 @@
 // The bridge: every `invoke` from a page is checked (origin, window
 // permission, argument JSON) and then run on the GUI thread or, for the
 // commands marked so, on the task pool. Every call gets exactly one reply.
+#include <QThread>
 #include <chrono>
 #include <exception>
 #include <future>
-
-#include <QThread>
 
 #include "core/json_io.h"
 #include "shell/app_scheme.h"
@@ -58,7 +57,7 @@ void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QStrin
     return;
   }
   const CommandSpec* entry = registry_.find(name);
-  if (entry != nullptr && entry->runs_on_task) {
+  if (entry != nullptr && entry->runs_on != RunsOn::Main) {
     if (auto problem = check_arguments(*entry, args); !problem.empty()) {
       answer(caller, id, fail(problem));
       return;
@@ -70,12 +69,17 @@ void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QStrin
   answer(caller, id, guarded([&] { return registry_.invoke(name, args, context); }));
 }
 
-void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry, nlohmann::json args) {
+void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry,
+                        nlohmann::json args) {
   const std::string label = caller->label();
-  tasks_.start([this, caller, id, entry, label, args = std::move(args), emit = emitter()] {
+  // File commands share one worker, so they run one at a time in the order sent.
+  QThreadPool& pool = entry->runs_on == RunsOn::Files ? files_ : tasks_;
+  pool.start([this, caller, id, entry, label, args = std::move(args), emit = emitter()] {
     CommandContext context{*state_, env_, emit, label};
-    Result<nlohmann::json> result = guarded([&] { return entry->handler(args.is_null() ? nlohmann::json::object() : args, context); });
-    QMetaObject::invokeMethod(this, [this, caller, id, result] { answer(caller, id, result); }, Qt::QueuedConnection);
+    Result<nlohmann::json> result =
+        guarded([&] { return entry->handler(args.is_null() ? nlohmann::json::object() : args, context); });
+    QMetaObject::invokeMethod(
+        this, [this, caller, id, result] { answer(caller, id, result); }, Qt::QueuedConnection);
   });
 }
 

@@ -52,6 +52,7 @@ void shape_for_portable_game(ShellWindow& window, const PortableWindowShape& sha
 }  // namespace
 
 Shell::Shell(HostEnvironment env) : state_(std::make_shared<DesktopState>()), env_(std::move(env)) {
+  files_.setMaxThreadCount(1);
   hub_ = std::make_unique<EventHub>(this, [this](const std::string& target, const QString& event, const QString& payload) {
     deliver_event(target, event, payload);
   });
@@ -84,6 +85,7 @@ void Shell::shutdown() {
   // Tasks waiting for the GUI thread see `closing_` and give up; a running
   // build finishes its step before the process ends.
   tasks_.waitForDone();
+  files_.waitForDone();
   (void)state_->with([](DesktopStateInner& inner) {
     if (inner.mcp_watcher) inner.mcp_watcher->stop.store(true, std::memory_order_release);
   });

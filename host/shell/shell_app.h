@@ -84,6 +84,7 @@ class Shell : public QObject {
   CommandRegistry registry_;
   std::unique_ptr<EventHub> hub_;
   QThreadPool tasks_;
+  QThreadPool files_;  // one thread: file commands in order, off the GUI thread
   std::atomic<bool> closing_{false};
   bool portable_ = false;
   bool fullscreen_ = false;  // a portable game asked for the whole screen

@@ -1,28 +1,18 @@
 #include "shell/window_permissions.h"
 
-#include <array>
-#include <string_view>
+#include <algorithm>
+
+#include "core/command_manifest.h"
 
 namespace velto::shell {
-namespace {
-
-constexpr std::array<std::string_view, 4> kPreviewCommands = {
-    "get_game_preview_project",
-    "get_game_preview_touch_controls",
-    "get_portable_game",
-    "shell:window_label",
-};
-
-}  // namespace
 
 bool command_allowed(const std::string& window_label, const std::string& command) {
-  if (window_label == kMainLabel) return true;
-  if (window_label == kPreviewLabel) {
-    for (std::string_view allowed : kPreviewCommands) {
-      if (command == allowed) return true;
-    }
-  }
-  return false;
+  const CommandDeclaration* declaration = declared_command(command);
+  // A name nobody declared is answered as unknown by the dispatch, and only
+  // the editor window learns even that.
+  if (declaration == nullptr) return window_label == kMainLabel;
+  return std::find(declaration->windows.begin(), declaration->windows.end(), window_label) !=
+         declaration->windows.end();
 }
 
 std::string command_refusal(const std::string& window_label, const std::string& command) {

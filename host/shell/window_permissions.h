@@ -1,5 +1,6 @@
-// Which window may call which command. The editor window may call everything;
-// the game preview window only what its page needs to play the game.
+// Which window may call which command, as host/commands.json declares it: the
+// editor window may call everything; the game preview window only what its
+// page needs to play the game.
 #pragma once
 
 #include <string>

@@ -116,7 +116,7 @@ describe('prepare: the untitled-name rule', () => {
     const opened = await bridge.openRecentProject(path);
     expect(opened.project.name).toBe(expected);
     // The recent list learns the prepared name too.
-    expect((shell.callsOf('remember_recent_project')[0].args.project as ProjectData).name).toBe(expected);
+    expect(shell.callsOf('remember_recent_project')[0].args.name).toBe(expected);
   });
 });
 
@@ -382,13 +382,22 @@ describe('save: one save in flight', () => {
 });
 
 describe('remember', () => {
-  it('sends the thumbnail record with the path and document', async () => {
+  it('sends the path, the identity and the thumbnail record, not the document', async () => {
     const shell = new FakeShell({ open_recent_project: () => openedFrom('/g/a.velto', projectFixture()) });
     const bridge = await setup(shell).bridge;
     await bridge.openRecentProject('/g/a.velto');
     const [call] = shell.callsOf('remember_recent_project');
-    expect(call.args.projectPath).toBe('/g/a.velto');
+    expect(Object.keys(call.args).sort()).toEqual(['name', 'preview', 'projectId', 'projectPath']);
+    expect(call.args).toMatchObject({ projectPath: '/g/a.velto', projectId: 'project_1', name: projectFixture().name });
     expect(call.args.preview).toMatchObject({ backgroundColor: '#223344', sceneName: 'Main', entityCount: 0 });
+  });
+
+  it('sends null for an identity the document lacks or holds as something other than text', async () => {
+    const document = { ...projectFixture(), id: 7, name: undefined } as unknown as ProjectData;
+    const shell = new FakeShell({ open_recent_project: () => openedFrom('/g/a.velto', document) });
+    const bridge = await setup(shell).bridge;
+    await bridge.openRecentProject('/g/a.velto');
+    expect(shell.callsOf('remember_recent_project')[0].args).toMatchObject({ projectId: null, name: null });
   });
 
   it.each([

@@ -4,7 +4,7 @@
 // state, the listener sets, and (in local storage) the file each project was
 // last saved to. Opening and saving keep the recent list and compiled scripts
 // in step.
-import type { AssetData, BuildRequest, BuildResult, ProjectData } from '../shared/types';
+import type { AssetData, BuildRequest, ProjectData } from '../shared/types';
 import { compileScriptAsset } from '../script-workspace/compiler/compileScriptAsset';
 import { errorMessage } from '../shared/utils/errors';
 import { APPLICATION_MENU } from './applicationMenu';
@@ -13,16 +13,12 @@ import {
   createRecentProjectPreview,
   fixUntitledProjectName,
   suggestedProjectFileName,
-  type RecentProjectEntry,
   type RecentProjectPreview,
 } from './recentProjects';
 import type { InvokeFn, ListenFn } from './shellTransport';
 import type {
   GamePreviewState,
-  McpConfigRecord,
-  McpLiveState,
   McpProjectChangedPayload,
-  McpSyncResult,
   MenuCommandPayload,
   OpenedProject,
   PreviewStatePayload,
@@ -92,7 +88,7 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
   const makePreview = deps.makePreview ?? createRecentProjectPreview;
   const warn = deps.warn ?? ((message: string) => console.warn(message));
 
-  let currentPath = await invoke<string | null>('current_project_path');
+  let currentPath = await invoke('current_project_path');
   let currentProjectId: string | null = null;
   let pendingSave: Promise<OpenedProject | null> | null = null;
   let previewState: GamePreviewState = 'closed';
@@ -130,13 +126,19 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
   }
 
   async function rememberRecent(opened: OpenedProject): Promise<OpenedProject> {
-    const args = { projectPath: opened.path, project: opened.project };
+    // The list keeps the path, the identity and the thumbnail: never the whole document again.
+    const { id, name } = opened.project as { id?: unknown; name?: unknown };
+    const args = {
+      projectPath: opened.path,
+      projectId: typeof id === 'string' ? id : null,
+      name: typeof name === 'string' ? name : null,
+    };
     try {
       const preview = makePreview(opened.project);
-      await invoke<null>('remember_recent_project', { ...args, preview });
+      await invoke('remember_recent_project', { ...args, preview });
     } catch {
       // The thumbnail is a nicety: remember the project without it.
-      await invoke<null>('remember_recent_project', { ...args, preview: null });
+      await invoke('remember_recent_project', { ...args, preview: null });
     }
     return opened;
   }
@@ -165,7 +167,7 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
     if (projectPath === null) {
       const name = typeof project.name === 'string' && project.name !== '' ? project.name : 'game';
       projectPath = dialogPath(
-        await invoke<unknown>('shell:save_dialog', {
+        await invoke('shell:save_dialog', {
           title: SAVE_PROJECT_DIALOG_TITLE,
           defaultPath: suggestedProjectFileName(name),
           filters: [{ name: 'Velto Project', extensions: ['velto'] }],
@@ -173,7 +175,7 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
       );
       if (projectPath === null) return null;
     }
-    const saved = await invoke<OpenedProject>('save_project_file', { projectPath, project });
+    const saved = await invoke('save_project_file', { projectPath, project });
     currentPath = saved.path;
     currentProjectId = projectIdOf(saved.project) ?? id;
     remember(currentProjectId, saved.path);
@@ -209,7 +211,7 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
   }
 
   await Promise.all([
-    invoke<null>('shell:set_menu', { menu: APPLICATION_MENU }),
+    invoke('shell:set_menu', { menu: APPLICATION_MENU }),
     listen<OpenedProject>(EVENT_PROJECT_FILE_OPENED, (payload) => void onProjectFileOpenedEvent(payload)),
     listen<McpProjectChangedPayload>(EVENT_MCP_PROJECT_CHANGED, (payload) => {
       for (const listener of [...mcpListeners]) listener(payload);
@@ -222,42 +224,42 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
       for (const listener of [...menuListeners]) listener(payload.id);
     }),
   ]);
-  const platform = await invoke<string>('desktop_platform');
+  const platform = await invoke('desktop_platform');
 
   return {
     platform,
-    selectBuildDirectory: async () => dialogPath(await invoke<unknown>('shell:open_dialog', BUILD_DIRECTORY_DIALOG)),
-    buildProject: (request: BuildRequest) => invoke<BuildResult>('build_project', { request }),
+    selectBuildDirectory: async () => dialogPath(await invoke('shell:open_dialog', BUILD_DIRECTORY_DIALOG)),
+    buildProject: (request: BuildRequest) => invoke('build_project', { request }),
     openProjectFile: async () => {
-      const projectPath = dialogPath(await invoke<unknown>('shell:open_dialog', OPEN_PROJECT_DIALOG));
+      const projectPath = dialogPath(await invoke('shell:open_dialog', OPEN_PROJECT_DIALOG));
       if (projectPath === null) return null;
-      return adopt(await invoke<OpenedProject>('open_project_file', { projectPath }));
+      return adopt(await invoke('open_project_file', { projectPath }));
     },
-    openRecentProject: async (path: string) => adopt(await invoke<OpenedProject>('open_recent_project', { projectPath: path })),
-    getRecentProjects: () => invoke<RecentProjectEntry[]>('get_recent_projects'),
+    openRecentProject: async (path: string) => adopt(await invoke('open_recent_project', { projectPath: path })),
+    getRecentProjects: () => invoke('get_recent_projects'),
     consumeOpenedProject: async () => {
-      const opened = await invoke<OpenedProject | null>('consume_opened_project');
+      const opened = await invoke('consume_opened_project');
       return opened === null ? null : adopt(opened);
     },
     saveProjectFile,
     reimportProjectAssets: async (project: ProjectData) =>
-      prepare(await invoke<OpenedProject>('reimport_project_assets', { project })),
-    getMcpConfig: (project?: ProjectData | null) => invoke<McpConfigRecord>('get_mcp_config', { project: project ?? null }),
+      prepare(await invoke('reimport_project_assets', { project })),
+    getMcpConfig: (project?: ProjectData | null) => invoke('get_mcp_config', { project: project ?? null }),
     setMcpLive: (enabled: boolean, project?: ProjectData | null) =>
-      invoke<McpLiveState>('set_mcp_live', { enabled, project: project ?? null }),
-    syncMcpProject: (project: ProjectData) => invoke<McpSyncResult>('sync_mcp_project', { project }),
-    getMcpLiveState: () => invoke<McpLiveState>('get_mcp_live_state'),
+      invoke('set_mcp_live', { enabled, project: project ?? null }),
+    syncMcpProject: (project: ProjectData) => invoke('sync_mcp_project', { project }),
+    getMcpLiveState: () => invoke('get_mcp_live_state'),
     openGamePreview: async (project: ProjectData) => {
-      await invoke<null>('open_game_preview', { project });
+      await invoke('open_game_preview', { project });
     },
     setGamePreviewPaused: async (paused: boolean) => {
-      await invoke<null>('set_game_preview_paused', { paused });
+      await invoke('set_game_preview_paused', { paused });
     },
     setGamePreviewTouchControls: async (visible: boolean) => {
-      await invoke<null>('set_game_preview_touch_controls', { visible });
+      await invoke('set_game_preview_touch_controls', { visible });
     },
     closeGamePreview: async () => {
-      await invoke<null>('close_game_preview');
+      await invoke('close_game_preview');
     },
     onGamePreviewState: (listener) => {
       const remove = subscribe(previewListeners, listener);

@@ -23,7 +23,7 @@ async function isPreviewWindow({ search, insideShell, invoke }: PageContext): Pr
   if (new URLSearchParams(search).get(PREVIEW_QUERY_PARAMETER) === '1') return true;
   if (!insideShell) return false;
   try {
-    return (await invoke<string>('shell:window_label')) === PREVIEW_WINDOW_LABEL;
+    return (await invoke('shell:window_label')) === PREVIEW_WINDOW_LABEL;
   } catch {
     return false;
   }
@@ -33,7 +33,7 @@ export async function choosePageRole(context: PageContext): Promise<PageRole> {
   if (await isPreviewWindow(context)) return { kind: 'preview' };
   if (context.insideShell) {
     // Any failure to ask counts as "no game": the editor starts.
-    const game = await context.invoke<unknown>('get_portable_game').catch(() => null);
+    const game = await context.invoke('get_portable_game').catch(() => null);
     if (isPortableGame(game)) return { kind: 'standalone', game };
   }
   return { kind: 'editor' };

@@ -30,8 +30,8 @@ describe('shell transport', () => {
   it('sends arguments as JSON and matches replies to calls by id, whatever their order', async () => {
     const channel = fakeChannel();
     const transport = createShellTransport(Promise.resolve(channel.host));
-    const first = transport.invoke<string>('current_project_path');
-    const second = transport.invoke<{ path: string }>('open_project_file', { projectPath: '/g/a.velto' });
+    const first = transport.invoke('current_project_path');
+    const second = transport.invoke('open_project_file', { projectPath: '/g/a.velto' });
     await settle();
     expect(channel.calls.map((call) => [call.command, JSON.parse(call.argsJson)])).toEqual([
       ['current_project_path', {}],

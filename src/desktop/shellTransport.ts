@@ -4,6 +4,7 @@
 // the shell (a plain browser) have no such object. Every failure is an Error: a
 // command the host refused rejects with a HostError carrying the host's text.
 import { errorMessage, HostError } from '../shared/utils/errors';
+import type { HostCommandName, HostCommands } from './hostCommands';
 
 type Handler<A extends unknown[]> = (...args: A) => void;
 
@@ -26,7 +27,21 @@ declare global {
 
 export const SHELL_UNAVAILABLE_MESSAGE = 'The Velto desktop shell is not available';
 
-export type InvokeFn = <T>(command: string, args?: Record<string, unknown>) => Promise<T>;
+export type CommandArgs<C extends HostCommandName> = HostCommands[C]['args'];
+export type CommandResult<C extends HostCommandName> = HostCommands[C]['result'];
+/** The arguments may be left out only when the command requires none. */
+type ArgsParameter<C extends HostCommandName> =
+  Record<string, never> extends CommandArgs<C> ? [args?: CommandArgs<C>] : [args: CommandArgs<C>];
+
+/** A host command by its declared name, with its declared arguments and result (host/commands.json). */
+export type InvokeFn = <C extends HostCommandName>(command: C, ...args: ArgsParameter<C>) => Promise<CommandResult<C>>;
+/** The untyped call underneath: any name, any arguments. */
+export type RawInvokeFn = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
+
+/** Types a raw call with the manifest's command map; the host checks the arguments again. */
+export function typedInvoke(raw: RawInvokeFn): InvokeFn {
+  return ((command: string, args?: Record<string, unknown>) => raw(command, args)) as InvokeFn;
+}
 export type ListenFn = <T>(event: string, handler: (payload: T) => void) => Promise<() => void>;
 
 export interface ShellTransport {
@@ -80,13 +95,13 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
   // A channel that never comes up is reported by the calls; nothing else waits on it.
   connected.catch(() => undefined);
 
-  const invoke: InvokeFn = async <T>(command: string, args: Record<string, unknown> = {}) => {
+  const invoke: RawInvokeFn = async (command: string, args: Record<string, unknown> = {}) => {
     const host = await connected;
     nextId += 1;
     const id = String(nextId);
     const argsJson = JSON.stringify(args);
-    return new Promise<T>((resolve, reject) => {
-      pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+    return new Promise<unknown>((resolve, reject) => {
+      pending.set(id, { resolve, reject });
       try {
         host.invoke(id, command, argsJson);
       } catch (error) {
@@ -110,7 +125,7 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
     };
   };
 
-  return { invoke, listen };
+  return { invoke: typedInvoke(invoke), listen };
 }
 
 let pageTransport: ShellTransport | null = null;
@@ -129,11 +144,11 @@ export function isInsideShell(): boolean {
 }
 
 /** Calls a host command; rejects with a HostError carrying the host's error text. */
-export function invoke<T>(command: string, args?: Record<string, unknown>): Promise<T> {
+export const invoke: InvokeFn = typedInvoke((command, args) => {
   const transport = shellTransport();
   if (!transport) return Promise.reject(new Error(SHELL_UNAVAILABLE_MESSAGE));
-  return transport.invoke<T>(command, args);
-}
+  return (transport.invoke as unknown as RawInvokeFn)(command, args);
+});
 
 /** Subscribes to a host event; resolves with the function that unsubscribes. */
 export function listen<T>(event: string, handler: (payload: T) => void): Promise<() => void> {

@@ -2,7 +2,6 @@
 // editor last sent, reloads when the editor opens the preview again, and follows
 // the editor's pause and touch-control switches.
 import { invoke, listen } from '../desktop/shellTransport';
-import type { ProjectData } from '../shared/types';
 import { errorMessage } from '../shared/utils/errors';
 import { buildGameElements, findGameElements, hideStatus, replaceCanvas, showStatus } from '../standalone/gameElements';
 import { installGamePageStyle } from '../standalone/gamePageStyle';
@@ -45,7 +44,7 @@ export async function bootGamePreview(root: HTMLElement): Promise<void> {
     tearDown();
     if (canvasUsed) canvas = replaceCanvas(canvas);
     canvasUsed = true;
-    const project = await invoke<ProjectData>('get_game_preview_project');
+    const project = await invoke('get_game_preview_project');
     const name = typeof project.name === 'string' ? project.name : 'Game';
     root.ownerDocument.title = `${name} — Game Preview`;
     root.style.setProperty('--game-background', String(project.settings?.backgroundColor ?? ''));
@@ -61,7 +60,7 @@ export async function bootGamePreview(root: HTMLElement): Promise<void> {
     hideStatus(status);
     canvas.focus();
     const running = session;
-    invoke<boolean>('get_game_preview_touch_controls')
+    invoke('get_game_preview_touch_controls')
       .then((visible) => running.runtime.setTouchControlsPreview(visible === true))
       .catch(() => undefined);
   };

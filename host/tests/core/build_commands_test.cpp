@@ -35,13 +35,13 @@ struct CommandBench {
 
 TEST(BuildCommands, AreAllInTheTableAndOnlyTheBuildRunsOnATask) {
   CommandBench bench;
-  const std::pair<const char*, bool> expected[] = {{"build_project", true},     {"get_portable_game", false},
-                                                   {"set_mcp_live", false},     {"get_mcp_live_state", false},
-                                                   {"get_mcp_config", false},   {"sync_mcp_project", false}};
+  const std::pair<const char*, bool> expected[] = {{"build_project", true},   {"get_portable_game", false},
+                                                   {"set_mcp_live", false},   {"get_mcp_live_state", false},
+                                                   {"get_mcp_config", false}, {"sync_mcp_project", false}};
   for (const auto& [name, on_task] : expected) {
     const CommandSpec* command = bench.registry.find(name);
     ASSERT_NE(command, nullptr) << name;
-    EXPECT_EQ(command->runs_on_task, on_task) << name;
+    EXPECT_EQ(command->runs_on == RunsOn::Task, on_task) << name;
   }
 }
 
@@ -58,8 +58,10 @@ TEST(BuildCommands, ArgumentsAreCheckedBeforeTheCommandRuns) {
   const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
       {{"build_project", "{}"}, "invalid args `request` for command `build_project`: missing required key request"},
       {{"set_mcp_live", "{}"}, "invalid args `enabled` for command `set_mcp_live`: missing required key enabled"},
-      {{"set_mcp_live", R"({"enabled":"yes"})"}, "invalid args `enabled` for command `set_mcp_live`: expected a boolean"},
-      {{"sync_mcp_project", "{}"}, "invalid args `project` for command `sync_mcp_project`: missing required key project"},
+      {{"set_mcp_live", R"({"enabled":"yes"})"},
+       "invalid args `enabled` for command `set_mcp_live`: expected a boolean"},
+      {{"sync_mcp_project", "{}"},
+       "invalid args `project` for command `sync_mcp_project`: missing required key project"},
   };
   for (const auto& [call, message] : cases) {
     auto result = bench.call(call.first, call.second);
@@ -81,7 +83,8 @@ TEST(BuildCommands, McpCommandsShareTheLiveState) {
   EXPECT_EQ(*bench.call("get_mcp_live_state", "{}"), (json{{"active", false}, {"projectPath", workspace}}));
   EXPECT_EQ(*bench.call("get_mcp_config", "{}"), *bench.call("get_mcp_config", R"({"project":null})"));
   EXPECT_FALSE(fs::exists(workspace));
-  EXPECT_EQ(*bench.call("sync_mcp_project", R"({"project":{"schemaVersion":1,"scenes":[]}})"), (json{{"synced", false}}));
+  EXPECT_EQ(*bench.call("sync_mcp_project", R"({"project":{"schemaVersion":1,"scenes":[]}})"),
+            (json{{"synced", false}}));
   EXPECT_EQ(*bench.call("set_mcp_live", R"({"enabled":false})"), (json{{"active", false}, {"projectPath", workspace}}));
 }
 
@@ -90,13 +93,14 @@ TEST(BuildCommands, McpCommandsShareTheLiveState) {
 TEST(VeltoInvokeBatch, PrintsTheWatchersChangeEventOnce) {
   TempFolder root;
   const fs::path batch = root / "batch.jsonl";
-  write_text(batch,
-             R"({"command":"set_mcp_live","args":{"enabled":true,"project":{"schemaVersion":1,"scenes":[],"name":"A"}}})"
-             "\n"
-             R"({"sleep":1500})"
-             "\n"
-             R"({"command":"set_mcp_live","args":{"enabled":false}})"
-             "\n");
+  write_text(
+      batch,
+      R"({"command":"set_mcp_live","args":{"enabled":true,"project":{"schemaVersion":1,"scenes":[],"name":"A"}}})"
+      "\n"
+      R"({"sleep":1500})"
+      "\n"
+      R"({"command":"set_mcp_live","args":{"enabled":false}})"
+      "\n");
   const fs::path workspace = root / "data/mcp/active-project.velto.json";
   std::thread editor([&] {
     std::this_thread::sleep_for(600ms);
@@ -116,8 +120,9 @@ TEST(VeltoInvokeBatch, PrintsTheWatchersChangeEventOnce) {
   ASSERT_EQ(lines.size(), 3u) << outcome->standard_output;
   EXPECT_EQ(lines[0], (json{{"ok", true}, {"value", {{"active", true}, {"projectPath", workspace.string()}}}}));
   EXPECT_EQ(lines[1], (json{{"event", "velto:mcp-project-changed"},
-                            {"payload", {{"path", workspace.string()},
-                                         {"project", json::parse(R"({"schemaVersion":1,"scenes":[],"name":"B"})")}}}}));
+                            {"payload",
+                             {{"path", workspace.string()},
+                              {"project", json::parse(R"({"schemaVersion":1,"scenes":[],"name":"B"})")}}}}));
   EXPECT_EQ(lines[2].at("value").at("active"), false);
 }
 

@@ -40,10 +40,10 @@ TEST_F(RecentList, KeepsTheSixNewestFirstAndMovesARepeatToTheFront) {
     name += ".velto";
     const auto path = project(name);
     all.push_back(path.string());
-    ASSERT_TRUE(remember_recent_project(app_data, path, minimal_project(), nullptr).ok());
+    ASSERT_TRUE(remember_recent_project(app_data, path, RecentProjectIdentity{}, nullptr).ok());
   }
   EXPECT_EQ(paths(), (std::vector<std::string>{all[6], all[5], all[4], all[3], all[2], all[1]}));
-  ASSERT_TRUE(remember_recent_project(app_data, all[3], minimal_project(), nullptr).ok());
+  ASSERT_TRUE(remember_recent_project(app_data, all[3], RecentProjectIdentity{}, nullptr).ok());
   EXPECT_EQ(paths(), (std::vector<std::string>{all[3], all[6], all[5], all[4], all[2], all[1]}));
   // The file itself is the sorted, indented form and round-trips.
   const std::string text = testing::read_text(app_data / kRecentProjectsFileName);
@@ -56,10 +56,11 @@ TEST_F(RecentList, KeepsTheSixNewestFirstAndMovesARepeatToTheFront) {
 TEST_F(RecentList, TwoSpellingsOfOneFileGiveOneEntry) {
   const auto path = project("game.velto");
   std::filesystem::create_directory_symlink(dir / "projects", dir / "alias");
-  ASSERT_TRUE(remember_recent_project(app_data, path, minimal_project(), nullptr).ok());
-  ASSERT_TRUE(remember_recent_project(app_data, dir / "alias/game.velto", minimal_project(), nullptr).ok());
+  ASSERT_TRUE(remember_recent_project(app_data, path, RecentProjectIdentity{}, nullptr).ok());
+  ASSERT_TRUE(remember_recent_project(app_data, dir / "alias/game.velto", RecentProjectIdentity{}, nullptr).ok());
   ASSERT_TRUE(
-      remember_recent_project(app_data, dir / "projects/../projects/game.velto", minimal_project(), nullptr).ok());
+      remember_recent_project(app_data, dir / "projects/../projects/game.velto", RecentProjectIdentity{}, nullptr)
+          .ok());
   EXPECT_EQ(paths(), std::vector<std::string>{path.string()});
 }
 
@@ -68,8 +69,8 @@ TEST_F(RecentList, EntryFieldsComeFromTheDocumentOrTheFileName) {
   named["name"] = "Space Race";
   named["id"] = "project_1";
   const json preview = {{"sceneName", "Main"}, {"entityCount", 2}};
-  ASSERT_TRUE(remember_recent_project(app_data, project("race.velto", named), named, preview).ok());
-  ASSERT_TRUE(remember_recent_project(app_data, project("plain.velto.json"), minimal_project(), nullptr).ok());
+  ASSERT_TRUE(remember_recent_project(app_data, project("race.velto", named), recent_identity(named), preview).ok());
+  ASSERT_TRUE(remember_recent_project(app_data, project("plain.velto.json"), RecentProjectIdentity{}, nullptr).ok());
   const json list = get_recent_projects(app_data);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].at("name"), "plain.velto");
@@ -82,10 +83,8 @@ TEST_F(RecentList, EntryFieldsComeFromTheDocumentOrTheFileName) {
   EXPECT_GE(list[0].at("lastOpenedAt").get<int64_t>(), list[1].at("lastOpenedAt").get<int64_t>());
 }
 
-TEST_F(RecentList, RememberingRefusesInvalidDocumentsAndMissingFiles) {
-  auto invalid = remember_recent_project(app_data, project("a.velto"), json{{"schemaVersion", 1.0}}, nullptr);
-  EXPECT_EQ(invalid.error(), kInvalidProjectMessage);
-  auto missing = remember_recent_project(app_data, dir / "gone.velto", minimal_project(), nullptr);
+TEST_F(RecentList, RememberingRefusesMissingFiles) {
+  auto missing = remember_recent_project(app_data, dir / "gone.velto", RecentProjectIdentity{}, nullptr);
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(missing.error().find("No such file"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(app_data / kRecentProjectsFileName));
@@ -124,7 +123,7 @@ TEST_F(RecentList, MalformedFilesCountAsEmpty) {
 TEST_F(RecentList, OpeningNeedsAListedProject) {
   const auto listed = project("listed.velto");
   const auto other = project("other.velto");
-  ASSERT_TRUE(remember_recent_project(app_data, listed, minimal_project(), nullptr).ok());
+  ASSERT_TRUE(remember_recent_project(app_data, listed, RecentProjectIdentity{}, nullptr).ok());
   DesktopState state;
   auto refused = open_recent_project(state, app_data, other);
   EXPECT_EQ(refused.error(), kNotRecentMessage);

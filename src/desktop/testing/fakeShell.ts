@@ -1,7 +1,7 @@
 // A stand-in for the shell's invoke and listen primitives: commands answer
 // from a table of handlers, every call is recorded, and tests emit host events.
 import { HostError } from '../../shared/utils/errors';
-import type { InvokeFn, ListenFn } from '../shellTransport';
+import { typedInvoke, type InvokeFn, type ListenFn } from '../shellTransport';
 import type { KeyValueStorage } from '../projectPaths';
 
 /** Answers a command; a thrown text stands for the host's error text and rejects as a HostError, as on the real channel. */
@@ -30,7 +30,7 @@ export class FakeShell {
     return this;
   }
 
-  readonly invoke: InvokeFn = async <T>(command: string, args: Record<string, unknown> = {}) => {
+  readonly invoke: InvokeFn = typedInvoke(async (command: string, args: Record<string, unknown> = {}) => {
     this.calls.push({ command, args });
     const handler = this.handlers.get(command);
     if (!handler) throw new HostError(`Unknown command ${command}`);
@@ -41,8 +41,8 @@ export class FakeShell {
     } catch (reason) {
       throw typeof reason === 'string' ? new HostError(reason) : reason;
     }
-    return (result === undefined ? null : JSON.parse(JSON.stringify(result))) as T;
-  };
+    return result === undefined ? null : (JSON.parse(JSON.stringify(result)) as unknown);
+  });
 
   readonly listen: ListenFn = async <T>(event: string, handler: (payload: T) => void) => {
     let set = this.listeners.get(event);

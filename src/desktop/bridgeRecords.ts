@@ -1,0 +1,15 @@
+// The record types that host/commands.json names for arguments and results,
+// gathered in one module for the generated command map (hostCommands.ts).
+import type { Submenu } from './applicationMenu';
+
+export type { BuildRequest, BuildResult, ProjectData } from '../shared/types';
+export type { RecentProjectEntry, RecentProjectPreview } from './recentProjects';
+export type { McpConfigRecord, McpLiveState, McpSyncResult, OpenedProject, PortableGameRecord } from './types';
+
+export type ApplicationMenu = readonly Submenu[];
+
+/** A file dialog's filter: "Velto Project" with the extensions ["velto"]. */
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
