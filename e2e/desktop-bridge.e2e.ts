@@ -120,12 +120,15 @@ describe('desktop bridge in the shell', () => {
     expect(stored.project_bridge_e2e).toBe(projectPath);
   });
 
-  it('a host failure reaches the caller as the plain host text', async () => {
+  it('a host failure reaches the caller as an Error carrying the plain host text', async () => {
     const missing = path.join(folder, 'missing.velto');
-    const reason = await page.evaluate<string>(
-      `window.veltoDesktop.openRecentProject(${JSON.stringify(missing)}).then(() => 'resolved', (reason) => typeof reason + ':' + reason)`,
+    const reason = await page.evaluate<{ isError: boolean; message: string }>(
+      `window.veltoDesktop.openRecentProject(${JSON.stringify(missing)}).then(
+        () => ({ isError: false, message: 'resolved' }),
+        (reason) => ({ isError: reason instanceof Error, message: reason instanceof Error ? reason.message : String(reason) }),
+      )`,
     );
-    expect(reason.startsWith('string:')).toBe(true);
-    expect(reason.length).toBeGreaterThan('string:'.length);
+    expect(reason.isError).toBe(true);
+    expect(reason.message).toMatch(/No such file or directory/);
   });
 });
