@@ -18,10 +18,11 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { missingAndroidTools, parseJavaVersion } from './sidecar/androidTarget.mjs';
-import { assetSourceBytes } from './sidecar/assetContent.mjs';
+import { assetSourceBytes, checkAssetsPackable } from './sidecar/assetContent.mjs';
 import { MANAGED_MARKER_TEXT, insidePath } from './sidecar/buildFolder.mjs';
-import { portableBuildConfig } from './sidecar/gameData.mjs';
-import { portableSlug, safeAssetFileName } from './sidecar/names.mjs';
+import { portableBuildConfig, prepareGameData } from './sidecar/gameData.mjs';
+import { effectiveAppName, portableSlug, safeAssetFileName } from './sidecar/names.mjs';
+import { BuildError } from './sidecar/records.mjs';
 
 const SCRIPT = fileURLToPath(new URL('./run-builder-sidecar.mjs', import.meta.url));
 const PIXEL = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
@@ -58,47 +59,49 @@ function runSidecar(request, { runtime = runtimeFolder(), env = {} } = {}) {
   return { status: run.status, stderr: run.stderr.trim(), result };
 }
 
-describe('names', () => {
-  it.each([
-    ['My Game!', 'my-game'],
-    ['Ünïcode Quest', 'n-code-quest'],
-    ['Space: The Game', 'space-the-game'],
-    ['!!!', 'velto-game'],
-    ['  Lead and trail  ', 'lead-and-trail'],
-    ['İstanbul', 'i-stanbul'],
-  ])('the slug of %j is %j', (name, slug) => {
-    expect(portableSlug(name)).toBe(slug);
+// One table of cases for the rules the host's portable export applies too;
+// the host's test suite runs the same file.
+const RULES = JSON.parse(readFileSync(new URL('./shared-cases/build-rules.json', import.meta.url), 'utf8'));
+
+describe('shared build rules', () => {
+  it.each(RULES.effectiveAppName)('the app name of $options and $project is $expected', ({ options, project, expected }) => {
+    expect(effectiveAppName(options, project)).toBe(expected);
   });
 
-  it.each([
-    [{ id: 'asset_9f2', name: 'My Hero (1).png' }, 'asset_9f2-My-Hero-1-.png'],
-    [{ id: '../../x', name: '../../../etc/passwd' }, 'x-etc-passwd'],
-    [{ name: '...' }, 'asset-source.bin'],
-    [{}, 'asset-source.bin'],
-  ])('the packaged file name of %j is %j', (asset, name) => {
-    expect(safeAssetFileName(asset)).toBe(name);
+  it.each(RULES.portableSlug)('the slug of $text is $expected', ({ text, expected }) => {
+    expect(portableSlug(text)).toBe(expected);
   });
-});
 
-describe('asset content', () => {
-  it.each([
-    [{ type: 'json', sourceText: '{"a":1}', src: 'data:,ignored' }, '{"a":1}'],
-    [{ type: 'image', src: 'data:text/plain;base64,aGk=' }, 'hi'],
-    [{ type: 'image', src: 'data:,a%20b+c' }, 'a b+c'],
-    [{ type: 'image', src: './assets/game/x.png' }, null],
-    [{ type: 'image', src: 'data' }, null],
-  ])('the bytes of %j are %j', (asset, text) => {
+  it.each(RULES.portableBuildConfig)('$options is stored as $expected', ({ options, expected }) => {
+    expect(portableBuildConfig(options)).toEqual(expected);
+  });
+
+  it.each(RULES.assetsPackable)('assets $assets: $error', ({ assets, error }) => {
+    const check = () => checkAssetsPackable({ assets });
+    if (error === null) expect(check).not.toThrow();
+    else expect(check).toThrow(new BuildError(error));
+  });
+
+  it.each(RULES.assetSourceBytes)('the bytes of $asset', ({ asset, base64, error }) => {
+    if (error !== undefined) {
+      expect(() => assetSourceBytes(asset)).toThrow(new BuildError(error));
+      return;
+    }
     const bytes = assetSourceBytes(asset);
-    expect(bytes === null ? null : bytes.toString('utf8')).toBe(text);
+    expect(bytes === null ? null : bytes.toString('base64')).toBe(base64);
   });
 
-  it.each([
-    ['data:image/png;base64', 'Invalid asset data URL'],
-    ['data:', 'Invalid asset data URL'],
-    ['data:,%4', 'Invalid percent-encoded data URL'],
-    ['data:,%zz', 'invalid digit found in string'],
-  ])('a broken data URL %j fails with %j', (src, message) => {
-    expect(() => assetSourceBytes({ type: 'image', src })).toThrow(message);
+  it.each(RULES.safeAssetFileName)('the packaged file name of $asset is $expected', ({ asset, expected }) => {
+    expect(safeAssetFileName(asset)).toBe(expected);
+  });
+
+  it.each(RULES.packagedFileNames)('every packaged asset gets its own file (%#)', ({ assets, names }) => {
+    const prepared = prepareGameData({ schemaVersion: 1, scenes: [], assets: assets.map((a) => ({ type: 'image', ...a })) });
+    const written = prepared.project.assets.map((asset) =>
+      typeof asset.src === 'string' && asset.src.startsWith('./assets/game/') ? asset.src.slice('./assets/game/'.length) : null,
+    );
+    expect(written).toEqual(names);
+    expect(prepared.files.map((file) => file.fileName)).toEqual(names.filter((name) => name !== null));
   });
 });
 
@@ -154,6 +157,46 @@ describe('web builds', () => {
     expect(stderr).toBe(`Refusing to overwrite an unmanaged directory: ${mine}`);
     expect(result).toBeNull();
     expect(readdirSync(mine)).toEqual(['notes.txt']);
+  });
+
+  it('a failing build keeps the previous good build whole and leaves no staging folder', () => {
+    const out = path.join(work, 'out');
+    const good = { project: project([{ id: 'a', name: 'a.json', type: 'json', sourceText: '{"v":1}' }]), options: { target: 'web', outputDirectory: out } };
+    expect(runSidecar(good).status).toBe(0);
+    const root = path.join(out, 'space-the-game-web');
+    const before = readdirSync(root).sort();
+    const broken = project([
+      { id: 'a', name: 'a.json', type: 'json', sourceText: '{"v":2}' },
+      { id: 'b', name: 'b.png', type: 'image', src: 'data:image/png;base64,bad' },
+    ]);
+    const { status, stderr } = runSidecar({ project: broken, options: good.options });
+    expect(status).toBe(1);
+    expect(stderr).toBe('Invalid base64 length 3');
+    expect(readdirSync(root).sort()).toEqual(before);
+    expect(readFileSync(path.join(root, 'assets', 'game', 'a-a.json'), 'utf8')).toBe('{"v":1}');
+    expect(readdirSync(out)).toEqual(['space-the-game-web']);
+  });
+
+  it('refuses an output folder inside the runtime folder it copies', () => {
+    const runtime = runtimeFolder();
+    const out = path.join(runtime, 'out');
+    const { status, stderr } = runSidecar({ project: project(), options: { target: 'web', outputDirectory: out } }, { runtime });
+    expect(status).toBe(1);
+    expect(stderr).toBe(`The build output folder must not lie inside the files the build copies: ${path.join(out, 'space-the-game-web')}`);
+    expect(existsSync(out)).toBe(false);
+  });
+
+  it('a marker that is a link does not make a folder ours', () => {
+    const out = path.join(work, 'out');
+    const mine = path.join(out, 'space-the-game-web');
+    mkdirSync(mine, { recursive: true });
+    writeFileSync(path.join(work, 'real-marker'), MANAGED_MARKER_TEXT);
+    symlinkSync(path.join(work, 'real-marker'), path.join(mine, '.velto-build'));
+    writeFileSync(path.join(mine, 'notes.txt'), 'keep me');
+    const { status, stderr } = runSidecar({ project: project(), options: { target: 'web', outputDirectory: out } });
+    expect(status).toBe(1);
+    expect(stderr).toBe(`Refusing to overwrite an unmanaged directory: ${mine}`);
+    expect(readFileSync(path.join(mine, 'notes.txt'), 'utf8')).toBe('keep me');
   });
 
   it.each([
@@ -278,14 +321,5 @@ describe('android builds', () => {
     ['no banner', null],
   ])('reads the Java version from %j', (banner, major) => {
     expect(parseJavaVersion(banner)).toBe(major);
-  });
-});
-
-describe('build config', () => {
-  it.each([
-    [{ target: 'web', outputDirectory: '/x', width: 1 }, { target: 'web', width: 1, portable: true }],
-    ['text', 'text'],
-  ])('%j is stored as %j', (options, config) => {
-    expect(portableBuildConfig(options)).toEqual(config);
   });
 });

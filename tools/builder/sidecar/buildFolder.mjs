@@ -1,8 +1,24 @@
 // The build folder: a managed directory inside the user's output folder, and
-// writes that can never leave it.
-import { chmodSync, copyFileSync, lstatSync, mkdirSync, readdirSync, readlinkSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
+// writes that can never leave it. A build is made in a staging folder beside
+// it and swapped in only when complete, so a failed build never costs the
+// previous good one.
+import { randomBytes } from 'node:crypto';
+import {
+  chmodSync,
+  copyFileSync,
+  lstatSync,
+  mkdirSync,
+  readdirSync,
+  readlinkSync,
+  realpathSync,
+  renameSync,
+  rmSync,
+  statSync,
+  symlinkSync,
+  writeFileSync,
+} from 'node:fs';
 import path from 'node:path';
-import { effectiveAppName, portableSlug } from './names.mjs';
+import { effectiveAppName, portableSlug, trimWhiteSpace } from './names.mjs';
 import { BuildError } from './records.mjs';
 
 export const MANAGED_MARKER = '.velto-build';
@@ -25,24 +41,37 @@ export function writeInside(root, relative, bytes) {
   return target;
 }
 
-/** Empties `dir` if it is one of ours (it holds the marker file) or creates it; refuses any other folder. */
-export function prepareManagedBuildDirectory(dir) {
-  let exists = true;
+function exists(file) {
+  try {
+    lstatSync(file);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** Refuses an existing `dir` that is not one of ours: only a regular file named by the marker counts, never a link. */
+export function checkManagedBuildDirectory(dir) {
+  let existing = true;
   try {
     statSync(dir);
   } catch {
-    exists = false;
+    existing = false;
   }
-  if (exists) {
-    let marked = false;
-    try {
-      marked = statSync(path.join(dir, MANAGED_MARKER)).isFile();
-    } catch {
-      marked = false;
-    }
-    if (!marked) throw new BuildError(`Refusing to overwrite an unmanaged directory: ${dir}`);
-    rmSync(dir, { recursive: true, force: true });
+  if (!existing) return;
+  let marked = false;
+  try {
+    marked = lstatSync(path.join(dir, MANAGED_MARKER)).isFile();
+  } catch {
+    marked = false;
   }
+  if (!marked) throw new BuildError(`Refusing to overwrite an unmanaged directory: ${dir}`);
+}
+
+/** Empties `dir` if it is one of ours (it holds the marker file) or creates it; refuses any other folder. */
+export function prepareManagedBuildDirectory(dir) {
+  checkManagedBuildDirectory(dir);
+  rmSync(dir, { recursive: true, force: true });
   mkdirSync(dir, { recursive: true });
   writeFileSync(path.join(dir, MANAGED_MARKER), MANAGED_MARKER_TEXT);
 }
@@ -66,19 +95,77 @@ export function copyDirectoryRecursive(source, destination) {
   }
 }
 
-/** Prepares <output>/<slug>-<target> as the build folder; returns it with the slug. */
-export function buildFolder(options, project, target) {
+// The real path of `file`, or of its nearest existing ancestor with the rest
+// appended: where the folder will be once it is made.
+function resolvedPath(file) {
+  const absolute = path.resolve(file);
+  const rest = [];
+  for (let at = absolute; ; at = path.dirname(at)) {
+    try {
+      return path.join(realpathSync(at), ...rest.reverse());
+    } catch {
+      if (path.dirname(at) === at) return absolute;
+      rest.push(path.basename(at));
+    }
+  }
+}
+
+function within(inner, outer) {
+  const back = path.relative(outer, inner);
+  return back === '' || (!back.startsWith('..') && !path.isAbsolute(back));
+}
+
+/**
+ * Checks the output of a build before anything is written: a chosen folder
+ * that is a folder (or absent), a build folder <output>/<slug>-<target> that
+ * is ours, and that neither lies inside the other nor inside a folder the
+ * build copies (`sources`). Returns the build folder and the slug.
+ */
+export function planBuildFolder(options, project, target, sources = []) {
   const output = options.outputDirectory;
-  if (typeof output !== 'string' || output.trim() === '') throw new BuildError('Choose a build output directory');
+  if (typeof output !== 'string' || trimWhiteSpace(output) === '') throw new BuildError('Choose a build output directory');
   let existing = null;
   try {
     existing = statSync(output);
   } catch {
-    mkdirSync(output, { recursive: true });
+    existing = null;
   }
   if (existing && !existing.isDirectory()) throw new BuildError(`Build output path is not a directory: ${output}`);
   const slug = portableSlug(effectiveAppName(options, project));
   const root = path.join(output, `${slug}-${target}`);
-  prepareManagedBuildDirectory(root);
+  const resolvedRoot = resolvedPath(root);
+  for (const source of sources) {
+    const resolvedSource = resolvedPath(source);
+    if (within(resolvedRoot, resolvedSource) || within(resolvedSource, resolvedRoot)) {
+      throw new BuildError(`The build output folder must not lie inside the files the build copies: ${root}`);
+    }
+  }
+  checkManagedBuildDirectory(root);
   return { root, slug };
+}
+
+/**
+ * Runs `build(stage)` in a new managed folder beside `root` and, when it
+ * returns, swaps that folder in place of `root`; the previous build is
+ * removed only then. A failed build removes its staging folder and leaves
+ * `root` as it was.
+ */
+export function buildInStagingFolder(root, build) {
+  const parent = path.dirname(root);
+  mkdirSync(parent, { recursive: true });
+  const stage = path.join(parent, `.${path.basename(root)}.${process.pid}-${randomBytes(8).toString('hex')}.tmp`);
+  mkdirSync(stage);
+  try {
+    writeFileSync(path.join(stage, MANAGED_MARKER), MANAGED_MARKER_TEXT);
+    const result = build(stage);
+    checkManagedBuildDirectory(root);
+    const previous = exists(root) ? `${stage}.previous` : null;
+    if (previous) renameSync(root, previous);
+    renameSync(stage, root);
+    if (previous) rmSync(previous, { recursive: true, force: true });
+    return result;
+  } catch (error) {
+    rmSync(stage, { recursive: true, force: true });
+    throw error;
+  }
 }

@@ -2,8 +2,8 @@
 // it, which the executable's portable start turns into the game.
 import { chmodSync, copyFileSync, existsSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { buildFolder, copyDirectoryRecursive } from './buildFolder.mjs';
-import { writeGameData } from './gameData.mjs';
+import { buildInStagingFolder, copyDirectoryRecursive, planBuildFolder } from './buildFolder.mjs';
+import { prepareGameData, writeGameData } from './gameData.mjs';
 import { BuildError } from './records.mjs';
 
 export function hostExecutable(runtimeFolder, environment) {
@@ -19,11 +19,14 @@ export function buildLinux(project, options, runtimeFolder, environment) {
     throw new BuildError(`The Velto executable to package is missing: ${executable}`);
   }
   const resources = path.join(path.dirname(executable), 'resources');
-  const { root, slug } = buildFolder(options, project, 'linux');
-  const packaged = path.join(root, slug);
-  copyFileSync(executable, packaged);
-  chmodSync(packaged, statSync(executable).mode & 0o7777);
-  if (existsSync(resources)) copyDirectoryRecursive(resources, path.join(root, 'resources'));
-  const count = writeGameData(root, path.join(root, 'game'), project, options);
-  return { target: 'linux', outputPath: root, includedAssetCount: count, artifactPaths: [packaged] };
+  const prepared = prepareGameData(project);
+  const { root, slug } = planBuildFolder(options, project, 'linux', existsSync(resources) ? [resources] : []);
+  const count = buildInStagingFolder(root, (stage) => {
+    const packaged = path.join(stage, slug);
+    copyFileSync(executable, packaged);
+    chmodSync(packaged, statSync(executable).mode & 0o7777);
+    if (existsSync(resources)) copyDirectoryRecursive(resources, path.join(stage, 'resources'));
+    return writeGameData(stage, path.join(stage, 'game'), prepared, options);
+  });
+  return { target: 'linux', outputPath: root, includedAssetCount: count, artifactPaths: [path.join(root, slug)] };
 }

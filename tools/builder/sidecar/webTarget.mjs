@@ -1,8 +1,8 @@
 // "web": the standalone game page from the runtime folder with the game data beside it.
 import { existsSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { buildFolder, copyDirectoryRecursive } from './buildFolder.mjs';
-import { writeGameData } from './gameData.mjs';
+import { buildInStagingFolder, copyDirectoryRecursive, planBuildFolder } from './buildFolder.mjs';
+import { prepareGameData, writeGameData } from './gameData.mjs';
 import { BuildError } from './records.mjs';
 
 function requireFolder(folder, what) {
@@ -16,8 +16,11 @@ export function buildWeb(project, options, runtimeFolder) {
   if (!existsSync(path.join(runtimeFolder, 'index.html'))) {
     throw new BuildError(`The game runtime folder has no index.html: ${runtimeFolder}`);
   }
-  const { root } = buildFolder(options, project, 'web');
-  copyDirectoryRecursive(runtimeFolder, root);
-  const count = writeGameData(root, root, project, options);
+  const prepared = prepareGameData(project);
+  const { root } = planBuildFolder(options, project, 'web', [runtimeFolder]);
+  const count = buildInStagingFolder(root, (stage) => {
+    copyDirectoryRecursive(runtimeFolder, stage);
+    return writeGameData(stage, stage, prepared, options);
+  });
   return { target: 'web', outputPath: root, includedAssetCount: count, artifactPaths: [path.join(root, 'index.html')] };
 }
