@@ -12,6 +12,9 @@
 #include "core/asset_paths.h"
 #include "core/project_files.h"
 
+#include <optional>
+#include <set>
+
 namespace velto {
 namespace {
 
@@ -19,11 +22,12 @@ namespace fs = std::filesystem;
 
 std::string text_of(const fs::path& path) { return lossy_utf8(path.string()); }
 
-// Decodes UTF-8 into code points; `text` is valid UTF-8 (JSON strings are).
-std::u32string code_points(const std::string& text) {
+// Decodes UTF-8 into at most `limit` code points; ill-formed bytes count as
+// U+FFFD each, so no more than 4 bytes per code point are ever read.
+std::u32string code_points(std::string_view text, size_t limit = std::u32string::npos) {
   std::u32string out;
-  const std::string clean = lossy_utf8(text);
-  for (size_t i = 0; i < clean.size();) {
+  const std::string clean = lossy_utf8(limit == std::u32string::npos ? text : text.substr(0, limit * 4));
+  for (size_t i = 0; i < clean.size() && out.size() < limit;) {
     const auto lead = static_cast<unsigned char>(clean[i]);
     const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
@@ -108,6 +112,8 @@ bool script_ready(const nlohmann::json& asset) {
   return diagnostics == asset.end() || !diagnostics->is_array() || diagnostics->empty();
 }
 
+}  // namespace
+
 Status check_assets_packable(const nlohmann::json& project) {
   const auto assets = project.find("assets");
   if (assets == project.end() || !assets->is_array()) return ok_status();
@@ -123,6 +129,8 @@ Status check_assets_packable(const nlohmann::json& project) {
   }
   return ok_status();
 }
+
+namespace {
 
 Result<fs::path> template_bundle(const fs::path& executable) {
   if (executable.empty()) return fail("The path of the running executable is unknown");
@@ -181,15 +189,12 @@ nlohmann::json portable_build_config(const nlohmann::json& options) {
   return config;
 }
 
-Result<PortableProject> write_portable_project(const nlohmann::json& project, const fs::path& game_dir) {
+Result<PreparedGameData> prepare_portable_project(const nlohmann::json& project) {
   if (auto checked = check_assets_packable(project); !checked) return fail(checked.error());
-
-  PortableProject out{project, 0};
+  PreparedGameData out{project, {}};
   auto assets = out.project.find("assets");
   if (assets == out.project.end() || !assets->is_array()) return fail("Project assets are missing");
-  const fs::path asset_dir = game_dir / "assets" / "game";
-  if (auto created = create_folders(asset_dir); !created) return fail(created.error());
-
+  std::set<std::string> taken;
   for (auto& asset : *assets) {
     const bool script = is_script(asset);
     std::optional<std::string> bytes;
@@ -198,19 +203,61 @@ Result<PortableProject> write_portable_project(const nlohmann::json& project, co
       if (!source) return fail(source.error());
       bytes = std::move(*source);
     }
-    const std::string file_name = safe_asset_file_name(asset);
     if (!asset.is_object()) return fail("Invalid asset metadata");
     for (const char* key : {"sourcePath", "sourceModifiedAt", "sourceChanged", "missing"}) asset.erase(key);
     if (script) {
       asset["src"] = "";
       for (const char* key : {"sourceText", "sourceMap", "diagnostics"}) asset.erase(key);
     } else if (bytes) {
-      if (auto written = write_file_bytes(asset_dir / file_name, *bytes); !written) return fail(written.error());
+      std::string file_name = claim_unique_name(safe_asset_file_name(asset), taken);
       asset["src"] = "./assets/game/" + file_name;
+      out.files.emplace_back(std::move(file_name), std::move(*bytes));
     }
   }
-  out.asset_count = assets->size();
   return out;
+}
+
+namespace {
+
+Result<std::size_t> write_prepared_game_data(const PreparedGameData& prepared, const fs::path& game_dir) {
+  const fs::path asset_dir = game_dir / "assets" / "game";
+  if (auto created = create_folders(asset_dir); !created) return fail(created.error());
+  for (const auto& [file_name, bytes] : prepared.files) {
+    if (auto written = write_file_bytes(asset_dir / file_name, bytes); !written) return fail(written.error());
+  }
+  return prepared.project.at("assets").size();
+}
+
+// Steps 10 to 17 of the export, inside the staging folder.
+Status fill_bundle(const fs::path& bundle, const fs::path& app, const PreparedGameData& prepared,
+                   const nlohmann::json& options, const std::string& app_name, const std::string& slug,
+                   const fs::path& signer) {
+  if (auto copied = copy_directory_recursive(bundle, app); !copied) return copied;
+  std::error_code ec;
+  const fs::path old_signature = app / "Contents" / "_CodeSignature";
+  if (fs::exists(fs::symlink_status(old_signature, ec))) {
+    fs::remove_all(old_signature, ec);
+    if (ec) return fail(ec.message());
+  }
+  const fs::path game_dir = app / "Contents" / "MacOS" / "game";
+  if (auto written = write_prepared_game_data(prepared, game_dir); !written) return fail(written.error());
+  if (auto written = atomic_write(game_dir / "project.json", to_file_text(prepared.project)); !written) return written;
+  if (auto written = atomic_write(game_dir / "build-config.json", to_file_text(portable_build_config(options)));
+      !written) {
+    return written;
+  }
+  if (auto renamed = rename_bundle(app / "Contents" / "Info.plist", app_name, slug); !renamed) return renamed;
+  return sign_portable_macos_app(app, signer);
+}
+
+}  // namespace
+
+Result<PortableProject> write_portable_project(const nlohmann::json& project, const fs::path& game_dir) {
+  auto prepared = prepare_portable_project(project);
+  if (!prepared) return fail(prepared.error());
+  auto count = write_prepared_game_data(*prepared, game_dir);
+  if (!count) return fail(count.error());
+  return PortableProject{std::move(prepared->project), *count};
 }
 
 Result<nlohmann::json> export_portable_macos_app(const HostEnvironment& env, const fs::path& signer,
@@ -230,35 +277,23 @@ Result<nlohmann::json> export_portable_macos_app(const HostEnvironment& env, con
   const std::string app_name = effective_app_name(options, project);
   const std::string slug = portable_slug(app_name);
   const fs::path build_folder = fs::path(output) / (slug + "-macos");
-  if (auto prepared = prepare_managed_build_directory(build_folder); !prepared) return fail(prepared.error());
+  // Everything that can refuse the build does so before the output changes.
+  if (auto inside = check_outside_sources(build_folder, {*bundle}); !inside) return fail(inside.error());
+  if (auto managed = check_managed_build_directory(build_folder); !managed) return fail(managed.error());
+  auto prepared = prepare_portable_project(project);
+  if (!prepared) return fail(prepared.error());
 
-  const fs::path app = build_folder / (portable_executable_name(app_name) + ".app");
-  if (auto copied = copy_directory_recursive(*bundle, app); !copied) return fail(copied.error());
-  std::error_code ec;
-  const fs::path old_signature = app / "Contents" / "_CodeSignature";
-  if (fs::exists(fs::symlink_status(old_signature, ec))) {
-    fs::remove_all(old_signature, ec);
-    if (ec) return fail(ec.message());
+  auto staging = create_staging_build_directory(build_folder);
+  if (!staging) return fail(staging.error());
+  const std::string bundle_name = portable_executable_name(app_name) + ".app";
+  auto filled = fill_bundle(*bundle, *staging / bundle_name, *prepared, options, app_name, slug, signer);
+  if (filled) filled = swap_in_build_directory(*staging, build_folder);
+  if (!filled) {
+    discard_staging_build_directory(*staging);
+    return fail(filled.error());
   }
-  const fs::path game_dir = app / "Contents" / "MacOS" / "game";
-  if (auto created = create_folders(game_dir); !created) return fail(created.error());
-
-  auto packaged = write_portable_project(project, game_dir);
-  if (!packaged) return fail(packaged.error());
-  if (auto written = atomic_write(game_dir / "project.json", to_file_text(packaged->project)); !written) {
-    return fail(written.error());
-  }
-  if (auto written = atomic_write(game_dir / "build-config.json", to_file_text(portable_build_config(options)));
-      !written) {
-    return fail(written.error());
-  }
-  if (auto renamed = rename_bundle(app / "Contents" / "Info.plist", app_name, slug); !renamed) {
-    return fail(renamed.error());
-  }
-  if (auto signed_app = sign_portable_macos_app(app, signer); !signed_app) return fail(signed_app.error());
-
-  return nlohmann::json{{"artifactPaths", nlohmann::json::array({text_of(app)})},
-                        {"includedAssetCount", packaged->asset_count},
+  return nlohmann::json{{"artifactPaths", nlohmann::json::array({text_of(build_folder / bundle_name)})},
+                        {"includedAssetCount", prepared->project.at("assets").size()},
                         {"outputPath", text_of(build_folder)},
                         {"target", "macos"}};
 }
@@ -266,7 +301,7 @@ Result<nlohmann::json> export_portable_macos_app(const HostEnvironment& env, con
 std::string portable_slug(const std::string& text) {
   std::string out;
   bool separated = false;
-  for (const char32_t c : lower_case_for_slug(code_points(text))) {
+  for (const char32_t c : lower_case_for_slug(code_points(text, kAppNameLimit))) {
     const bool ascii_alnum = (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
     if (ascii_alnum) {
       out.push_back(static_cast<char>(c));

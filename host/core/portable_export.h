@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +28,25 @@ struct PortableProject {
   std::size_t asset_count = 0;
 };
 
+// The game data checked and decoded, nothing written yet: the rewritten copy
+// of the project and the files it names under assets/game.
+struct PreparedGameData {
+  nlohmann::json project;
+  std::vector<std::pair<std::string, std::string>> files;  // file name, bytes
+};
+
+// The longest application name, in characters, that names are made from
+// (the limit of a bundle name); longer names are cut before any is derived.
+inline constexpr std::size_t kAppNameLimit = 100;
+
+// Nothing missing, no script changed on disk, every script compiled cleanly.
+Status check_assets_packable(const nlohmann::json& project);
+
+// Everything about the game data that can fail, before the output is
+// touched: the packing checks, every asset's bytes decoded and one file name
+// per asset (unique within the folder).
+Result<PreparedGameData> prepare_portable_project(const nlohmann::json& project);
+
 // Checks that every asset can be packaged, then writes the inline asset
 // contents under `game_dir`/assets/game and returns the rewritten copy of the
 // project (source links removed, scripts reduced to their compiled code).
@@ -36,7 +57,8 @@ Result<PortableProject> write_portable_project(const nlohmann::json& project, co
 nlohmann::json portable_build_config(const nlohmann::json& options);
 
 // Lower-case ASCII letters and digits with single "-" between runs of
-// anything else; "velto-game" when nothing is left.
+// anything else, made from the first `kAppNameLimit` characters; "velto-game"
+// when nothing is left.
 std::string portable_slug(const std::string& text);
 
 // A name safe as a file name: control and reserved characters become "-",

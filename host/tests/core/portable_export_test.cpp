@@ -4,6 +4,7 @@
 
 #include "build_fixtures.h"
 #include "core/build_pipeline.h"
+#include "core/managed_build_dir.h"
 
 namespace velto {
 namespace {
@@ -85,8 +86,15 @@ TEST(PortableExport, BuildsTheBundleWithGameDataRenamedAndSigned) {
   ASSERT_TRUE(fs::is_symlink(bundle / "Contents/Resources/velto-link"));
   EXPECT_EQ(fs::read_symlink(bundle / "Contents/Resources/velto-link"), "../MacOS/velto");
   EXPECT_FALSE(fs::exists(bundle / "Contents/_CodeSignature"));
-  EXPECT_EQ(read_text(bench.root / "signed.txt"),
-            "--force\n--deep\n--sign\n-\n--timestamp=none\n" + bundle.string() + "\n");
+  // The bundle is signed while it is still in the staging folder beside the
+  // build folder, which is gone once the build is in place.
+  const std::string signed_args = read_text(bench.root / "signed.txt");
+  const std::string arguments = "--force\n--deep\n--sign\n-\n--timestamp=none\n";
+  ASSERT_EQ(signed_args.substr(0, arguments.size()), arguments);
+  const fs::path signed_bundle = signed_args.substr(arguments.size(), signed_args.size() - arguments.size() - 1);
+  EXPECT_EQ(signed_bundle.filename(), bundle.filename());
+  EXPECT_EQ(signed_bundle.parent_path().parent_path(), bench.output);
+  EXPECT_EQ(files_in(bench.output), "space-the-game-macos;");
 
   const std::string plist = read_text(bundle / "Contents/Info.plist");
   EXPECT_NE(plist.find("<key>CFBundleDisplayName</key><string>Space: The Game</string>"), std::string::npos);
@@ -242,14 +250,59 @@ TEST(PortableExport, AScriptWithoutDiagnosticsButWithCodePasses) {
   EXPECT_EQ(result->at("includedAssetCount"), 1);
 }
 
-TEST(PortableExport, AScriptErrorLeavesAFreshBundleWithoutGameData) {
+// A failed export, whether refused by a check or failing half-way, leaves the
+// previous good build exactly as it was and no staging folder behind.
+class FailedExportKeepsTheGoodBuild : public ::testing::TestWithParam<ExportFailure> {};
+
+TEST_P(FailedExportKeepsTheGoodBuild, Untouched) {
   ExportBench bench;
+  ASSERT_TRUE(export_portable_macos_app(bench.env, bench.signer, bench.request(sample_project())).ok());
+  const fs::path game = bench.output / "space-the-game-macos/Space- The Game.app/Contents/MacOS/game";
+  const std::string before = read_text(game / "project.json");
   json request = bench.request(sample_project());
-  set_asset(request, R"({"name":"P.ts","type":"script"})");
-  ASSERT_FALSE(export_portable_macos_app(bench.env, bench.signer, request).ok());
-  const fs::path bundle = bench.output / "space-the-game-macos/Space- The Game.app";
-  EXPECT_TRUE(fs::exists(bundle / "Contents/MacOS/velto"));
-  EXPECT_FALSE(fs::exists(bundle / "Contents/MacOS/game/project.json"));
+  GetParam().arrange(bench, request);
+  auto result = export_portable_macos_app(bench.env, bench.signer, request);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), GetParam().message(bench));
+  EXPECT_EQ(read_text(game / "project.json"), before);
+  EXPECT_EQ(read_text(game / "assets/game/map_1-level.json"), "{\"w\":2}");
+  EXPECT_EQ(files_in(bench.output), "space-the-game-macos;");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedExportKeepsTheGoodBuild,
+    ::testing::Values(
+        ExportFailure{"script error", [](ExportBench&, json& r) { set_asset(r, R"({"name":"P.ts","type":"script"})"); },
+                      text("Cannot build while script has errors: P.ts")},
+        ExportFailure{"broken data URL in a later asset",
+                      [](ExportBench&, json& r) {
+                        r["project"]["assets"].push_back(json::parse(R"({"name":"b","type":"image","src":"data:;base64,bad"})"));
+                      },
+                      text("Invalid base64 length 3")},
+        ExportFailure{"signer fails",
+                      [](ExportBench& b, json&) { b.signer = write_program(b.root / "bad-sign", "echo no >&2; exit 3"); },
+                      text("Could not ad-hoc sign the exported macOS app: no")}));
+
+TEST(PortableExport, RefusesAnOutputInsideTheBundleItCopies) {
+  ExportBench bench;
+  const fs::path inside = bench.app / "Contents/Resources/out";
+  auto result = export_portable_macos_app(bench.env, bench.signer,
+                                          bench.request(sample_project(), {{"outputDirectory", inside.string()}}));
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), kOutputInsideSourceMessage + (inside / "space-the-game-macos").string());
+  EXPECT_EQ(files_in(inside), "");
+}
+
+TEST(PortableExport, AMarkerLinkedFromElsewhereDoesNotMakeAFolderOurs) {
+  ExportBench bench;
+  const fs::path mine = bench.output / "space-the-game-macos";
+  write_text(mine / "mine.txt", "keep");
+  write_text(bench.root / "real-marker", kManagedBuildMarkerText);
+  fs::create_symlink(bench.root / "real-marker", mine / ".velto-build");
+  auto result = export_portable_macos_app(bench.env, bench.signer, bench.request(sample_project()));
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Refusing to overwrite an unmanaged directory: " + mine.string());
+  EXPECT_EQ(read_text(mine / "mine.txt"), "keep");
 }
 
 TEST(PortableSlug, MakesLowerCaseAsciiNames) {
