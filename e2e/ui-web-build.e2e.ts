@@ -21,7 +21,8 @@ import { fixtureEntity, fixtureProject, webBuildOptions } from './render-support
 import { pixelAt, readCanvasPixels, stageWebBuild, waitForGameRunning, WEBGL_ARGS, type CanvasPixels } from './render-support/page';
 
 async function script(id: string, name: string, sourceText: string): Promise<AssetData> {
-  const compiled = await compileScriptAsset({ id, name, type: 'script', mimeType: 'text/typescript', src: '', size: 0, sourceText });
+  const source: AssetData = { id, name, type: 'script', mimeType: 'text/typescript', src: '', size: 0, sourceText };
+  const compiled = await compileScriptAsset(source);
   if (typeof compiled.compiledSource !== 'string') throw new Error(`${name} did not compile: ${(compiled.diagnostics ?? []).join('; ')}`);
   return compiled;
 }
