@@ -57,12 +57,12 @@ function rawStatus(urlPath: string): Promise<number> {
 }
 
 describe('web editor', () => {
-  it('boots the editor role without a bridge and logs no console errors', async () => {
+  it('boots the editor role without a bridge onto the launcher and logs no console errors', async () => {
     const { page, log } = await openPage();
-    await page.waitForSelector('[data-testid="editor-shell"]', { timeout: 15000 });
+    await page.waitForSelector('[data-testid="project-launcher"]', { timeout: 15000 });
     expect(await page.title()).toBe('Velto');
     expect(await page.evaluate(() => typeof window.veltoDesktop)).toBe('undefined');
-    expect(await page.textContent('.velto-editor-mode')).toBe('Browser workspace');
+    expect(await page.getByRole('heading', { name: 'Bring your next 2D world to life.' }).isVisible()).toBe(true);
     expect(await page.getAttribute('meta[name="theme-color"]', 'content')).toBe('#111412');
     // Give late module loads and effects a moment to complain.
     await page.waitForTimeout(500);
@@ -71,7 +71,7 @@ describe('web editor', () => {
     await page.close();
   });
 
-  it('lists a stored local workspace on the start screen with its drawn thumbnail', async () => {
+  it('lists a stored local workspace on the launcher with its drawn thumbnail and opens it', async () => {
     const { page, log } = await openPage();
     const project = createStarterProject();
     await page.evaluate(([key, text]) => localStorage.setItem(key, text), [LOCAL_WORKSPACE_KEY, JSON.stringify(project)]);
@@ -80,8 +80,10 @@ describe('web editor', () => {
     expect(await entry.textContent()).toContain(project.name);
     expect(await entry.$('canvas.velto-thumbnail')).not.toBeNull();
     await entry.click();
-    await page.waitForSelector('.velto-console-info');
-    expect(await page.textContent('.velto-console-info')).toContain(`Opened ${project.name} (Local workspace)`);
+    await page.waitForSelector('[data-testid="editor-shell"]');
+    expect(await page.title()).toBe(`${project.name} — Velto`);
+    await page.getByRole('tab', { name: 'Console' }).click();
+    await page.getByText('Project opened from local storage').waitFor();
     expect(log.errors).toEqual([]);
     await page.evaluate((key) => localStorage.removeItem(key), LOCAL_WORKSPACE_KEY);
     await page.close();
@@ -89,7 +91,10 @@ describe('web editor', () => {
 
   it('writes uncaught errors and rejections into the editor console', async () => {
     const { page } = await openPage();
+    await page.getByRole('button', { name: 'New Project' }).click();
+    await page.getByRole('option', { name: /Empty Project/ }).dblclick();
     await page.waitForSelector('[data-testid="editor-shell"]');
+    await page.getByRole('tab', { name: 'Console' }).click();
     await page.evaluate(() => {
       setTimeout(() => {
         throw new Error('late failure');
@@ -97,8 +102,10 @@ describe('web editor', () => {
       void Promise.reject(new Error('lost promise'));
     });
     await page.waitForSelector('.velto-console-error >> nth=1');
-    const lines = await page.$$eval('.velto-console-error', (items) => items.map((item) => item.textContent));
-    expect(lines).toEqual(expect.arrayContaining(['Editorlate failure', 'Editorlost promise']));
+    const lines = await page.$$eval('.velto-console-error', (items) =>
+      items.map((item) => `${item.querySelector('.velto-console-source')?.textContent} ${item.querySelector('.velto-console-message')?.textContent}`),
+    );
+    expect(lines).toEqual(expect.arrayContaining(['Editor late failure', 'Editor lost promise']));
     await page.close();
   });
 
@@ -106,6 +113,7 @@ describe('web editor', () => {
     const { page } = await openPage('?velto-preview=1');
     await page.waitForSelector('#game-canvas', { timeout: 15000 });
     expect(await page.$('[data-testid="editor-shell"]')).toBeNull();
+    expect(await page.$('[data-testid="project-launcher"]')).toBeNull();
     await page.close();
   });
 

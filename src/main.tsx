@@ -1,32 +1,15 @@
 // Entry of every page: decides whether this page is a packaged game, the game
 // preview or the editor, and boots that role. The game code is loaded only by
 // the roles that play a game.
-import { createRoot } from 'react-dom/client';
-import { StrictMode } from 'react';
 import { choosePageRole } from './desktop/pageRole';
-import { initializeDesktopBridge } from './desktop/initializeDesktopBridge';
 import { invoke, isInsideShell } from './desktop/shellTransport';
 import type { PortableGameRecord } from './desktop/types';
-import { EditorErrorBoundary } from './editor/EditorErrorBoundary';
-import { EditorShell } from './editor/EditorShell';
-import { installGlobalErrorHandlers, logToEditorConsole } from './editor/editorConsole';
 import { errorMessage } from './shared/utils/errors';
 
 async function bootEditor(root: HTMLElement): Promise<void> {
-  installGlobalErrorHandlers(window);
-  try {
-    await initializeDesktopBridge({ warn: (message) => logToEditorConsole('warning', message, 'Editor') });
-  } catch (reason) {
-    // Without the bridge the editor still works on the local workspace.
-    logToEditorConsole('error', `The desktop bridge could not start: ${errorMessage(reason, 'Unknown error')}`, 'Editor');
-  }
-  createRoot(root).render(
-    <StrictMode>
-      <EditorErrorBoundary>
-        <EditorShell />
-      </EditorErrorBoundary>
-    </StrictMode>,
-  );
+  // Loaded only in the editor role: the preview and packaged games never build the editor's store.
+  const editor = await import('./editor/bootEditor');
+  await editor.bootEditor(root);
 }
 
 async function bootPreview(root: HTMLElement): Promise<void> {

@@ -1,7 +1,8 @@
-// Catches a render failure anywhere in the editor so the page shows what went
-// wrong (and the console keeps it) instead of going blank.
+// When drawing the editor itself fails, the whole page becomes a recovery
+// screen; the console keeps the error and the local workspace is untouched.
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { logToEditorConsole } from './editorConsole';
+import { logToEditorConsole } from './store';
+import './ui/tokens.css';
 
 interface Props {
   children: ReactNode;
@@ -26,12 +27,13 @@ export class EditorErrorBoundary extends Component<Props, State> {
     const { error } = this.state;
     if (!error) return this.props.children;
     return (
-      <div role="alert" className="velto-editor-failure">
-        <h1>The editor stopped after an error</h1>
-        <p>{error.message}</p>
-        <p>Your last saved project and the local workspace are unchanged.</p>
-        <button type="button" onClick={() => window.location.reload()}>
-          Reload the editor
+      <div role="alert" className="velto-recovery">
+        <div className="velto-kicker">EDITOR RECOVERY</div>
+        <h1>Velto hit an unexpected error</h1>
+        <p className="velto-muted">Your locally saved project has not been deleted. Reload the editor to recover the last saved workspace.</p>
+        <pre className="velto-recovery-message">{error.message}</pre>
+        <button type="button" className="velto-button velto-button-primary velto-button-large" onClick={() => window.location.reload()}>
+          Reload editor
         </button>
       </div>
     );

@@ -1,67 +1,35 @@
-// The editor's frame while its panels are being built: the title bar, the
-// desktop connection and the console. The full editor (scene view, hierarchy,
-// inspector, assets) takes this component's place around the editor store.
-import { useMemo, useState } from 'react';
-import { ProjectStorage } from '../engine/project/ProjectStorage';
-import { logToEditorConsole, useEditorConsole, type ConsoleEntry } from './editorConsole';
-import { StartScreen } from './startScreen/StartScreen';
-import './editorShell.css';
+// The editor page: the launcher until a project is open, then the editor's
+// frame; the open dialog, the window title, shortcuts and the desktop link.
+import { useEffect } from 'react';
+import './ui/tokens.css';
+import './shell/shell.css';
+import { DialogHost } from './shell/DialogHost';
+import { EditorLayout } from './shell/EditorLayout';
+import { Launcher } from './shell/Launcher';
+import { setupShell } from './shell/setupShell';
+import { useShellStore } from './shell/shellStore';
+import { useDesktopIntegration } from './shell/useDesktopIntegration';
+import { useWindowShortcuts } from './shell/useWindowShortcuts';
+import { useWindowTitle } from './shell/useWindowTitle';
 
-interface OpenedSummary {
-  name: string;
-  where: string;
-}
+setupShell();
 
-function ConsoleLine({ entry }: { entry: ConsoleEntry }) {
-  return (
-    <li className={`velto-console-line velto-console-${entry.level}`} data-level={entry.level}>
-      <span className="velto-console-source">{entry.source}</span>
-      <span className="velto-console-message">{entry.message}</span>
-    </li>
-  );
-}
+export const LAUNCHER_SHOWN_MARK = 'velto:launcher-shown';
 
 export function EditorShell() {
-  const entries = useEditorConsole((state) => state.entries);
-  const desktop = typeof window !== 'undefined' ? window.veltoDesktop : undefined;
-  const storage = useMemo(() => new ProjectStorage(), []);
-  const [opened, setOpened] = useState<OpenedSummary | null>(null);
-  const show = (summary: OpenedSummary) => {
-    setOpened(summary);
-    logToEditorConsole('info', `Opened ${summary.name} (${summary.where})`, 'Editor');
-  };
+  const shown = useShellStore((state) => state.editorShown);
+  const bridge = typeof window === 'undefined' ? undefined : window.veltoDesktop;
+  useDesktopIntegration(bridge);
+  useWindowShortcuts(shown);
+  useWindowTitle(shown);
+  useEffect(() => {
+    if (!shown) performance.mark(LAUNCHER_SHOWN_MARK);
+  }, [shown]);
+
   return (
-    <div className="velto-editor" data-testid="editor-shell">
-      <header className="velto-editor-header">
-        <span className="velto-editor-title">Velto</span>
-        <span className="velto-editor-mode">{desktop ? `Desktop (${desktop.platform})` : 'Browser workspace'}</span>
-      </header>
-      <main className="velto-editor-body">
-        {opened && (
-          <p className="velto-editor-opened">
-            {opened.name} <span className="velto-editor-note">{opened.where}</span>
-          </p>
-        )}
-        <StartScreen
-          bridge={desktop}
-          storage={storage}
-          onOpenLocalWorkspace={(project) => show({ name: project.name, where: 'Local workspace' })}
-          onOpenProjectFile={(file) => show({ name: file.project.name, where: file.path })}
-        />
-        <p className="velto-editor-note">The scene view, hierarchy, inspector and asset panels open here.</p>
-      </main>
-      <section className="velto-console" aria-label="Console">
-        <h2>Console</h2>
-        {entries.length === 0 ? (
-          <p className="velto-console-empty">No messages</p>
-        ) : (
-          <ol>
-            {entries.map((entry) => (
-              <ConsoleLine key={entry.id} entry={entry} />
-            ))}
-          </ol>
-        )}
-      </section>
-    </div>
+    <>
+      {shown ? <EditorLayout desktop={bridge !== undefined} /> : <Launcher />}
+      <DialogHost />
+    </>
   );
 }

@@ -1,8 +1,7 @@
-// The start screen's recent projects: the local workspace and, in the desktop
+// The launcher's recent projects: the local workspace and, in the desktop
 // app, the host's recent list, each with its thumbnail and when it was last used.
 import { useEffect, useState } from 'react';
 import type { ProjectData } from '../../shared/types';
-import { errorMessage } from '../../shared/utils/errors';
 import type { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { LOCAL_WORKSPACE_PATH, mergeRecentProjects, relativeTimeLabel, type RecentProjectEntry } from '../../desktop/recentProjects';
 import type { OpenedProject, VeltoDesktopBridge } from '../../desktop/types';
@@ -15,12 +14,23 @@ export interface StartScreenProps {
   onOpenLocalWorkspace(project: ProjectData): void;
   onOpenProjectFile(opened: OpenedProject): void;
   now?: () => number;
+  /** A failure of another launcher route, shown under the list like the list's own. */
+  message?: string | null;
+  /** Another launcher route is opening a project: the entries are disabled. */
+  busy?: boolean;
 }
 
 export const RECENT_LOAD_FAILED = 'Recent projects could not be loaded';
 export const LOCAL_LOAD_FAILED = 'The local workspace could not be loaded';
 export const DESKTOP_REQUIRED = 'Recent project files require the desktop app';
 export const RECENT_OPEN_FAILED = 'Recent project could not be opened';
+const PLACEHOLDER_ROWS = 3;
+
+function failureText(reason: unknown, fallback: string): string {
+  if (typeof reason === 'string' && reason !== '') return reason;
+  if (reason instanceof Error && reason.message !== '') return reason.message;
+  return fallback;
+}
 
 function sceneLine(entry: RecentProjectEntry): string {
   if (!entry.preview) return 'Velto project';
@@ -28,8 +38,9 @@ function sceneLine(entry: RecentProjectEntry): string {
   return `${entry.preview.sceneName || 'Project scene'} · ${count} ${count === 1 ? 'entity' : 'entities'}`;
 }
 
-export function StartScreen({ bridge, storage, onOpenLocalWorkspace, onOpenProjectFile, now = Date.now }: StartScreenProps) {
+export function StartScreen({ bridge, storage, onOpenLocalWorkspace, onOpenProjectFile, now = Date.now, message: outside = null, busy = false }: StartScreenProps) {
   const [entries, setEntries] = useState<RecentProjectEntry[]>(() => localWorkspaceEntries(storage));
+  const [loading, setLoading] = useState(bridge !== undefined);
   const [message, setMessage] = useState<string | null>(null);
   const [opening, setOpening] = useState<string | null>(null);
 
@@ -40,9 +51,12 @@ export function StartScreen({ bridge, storage, onOpenLocalWorkspace, onOpenProje
       (desktop) => {
         if (!live) return;
         setEntries(mergeRecentProjects(localWorkspaceEntries(storage), desktop));
+        setLoading(false);
       },
       () => {
-        if (live) setMessage(RECENT_LOAD_FAILED);
+        if (!live) return;
+        setMessage(RECENT_LOAD_FAILED);
+        setLoading(false);
       },
     );
     return () => {
@@ -66,43 +80,62 @@ export function StartScreen({ bridge, storage, onOpenLocalWorkspace, onOpenProje
     try {
       onOpenProjectFile(await bridge.openRecentProject(entry.path));
     } catch (reason) {
-      setMessage(errorMessage(reason, RECENT_OPEN_FAILED));
+      setMessage(failureText(reason, RECENT_OPEN_FAILED));
     } finally {
       setOpening(null);
     }
   }
 
+  const shown = message ?? outside;
   return (
     <section className="velto-start-screen" aria-label="Recent projects">
-      <h2>Recent projects</h2>
-      {message && (
+      <header className="velto-recent-header">
+        <h2>Recent Projects</h2>
+        {!loading && <span className="velto-muted">{`${entries.length} ${entries.length === 1 ? 'project' : 'projects'}`}</span>}
+      </header>
+      {loading && entries.length === 0 ? (
+        <ul className="velto-recent-list" aria-busy="true">
+          {Array.from({ length: PLACEHOLDER_ROWS }, (_, index) => (
+            <li key={index} className="velto-recent-placeholder" aria-hidden="true" />
+          ))}
+        </ul>
+      ) : entries.length === 0 ? (
+        <div className="velto-recent-empty">
+          <strong>No recent projects yet.</strong>
+          <span>Your saved projects will appear here with a scene preview.</span>
+        </div>
+      ) : (
+        <ul className="velto-recent-list">
+          {entries.map((entry) => {
+            const local = entry.path === LOCAL_WORKSPACE_PATH;
+            return (
+              <li key={`${entry.path}:${entry.projectId ?? ''}`}>
+                <button
+                  type="button"
+                  className="velto-recent-entry"
+                  title={local ? 'Local workspace' : entry.path}
+                  disabled={opening !== null || busy}
+                  onClick={() => void open(entry)}
+                >
+                  <RecentProjectThumbnail preview={entry.preview} />
+                  <span className="velto-recent-text">
+                    <span className="velto-recent-name">{opening === entry.path ? 'Opening...' : entry.name}</span>
+                    <span className="velto-recent-scene">{sceneLine(entry)}</span>
+                  </span>
+                  <span className="velto-recent-time">
+                    {local || entry.lastOpenedAt === null ? 'Local workspace' : relativeTimeLabel(entry.lastOpenedAt, now())}
+                  </span>
+                </button>
+              </li>
+            );
+          })}
+        </ul>
+      )}
+      {shown && (
         <p role="alert" className="velto-start-message">
-          {message}
+          {shown}
         </p>
       )}
-      <ul className="velto-recent-list">
-        {entries.map((entry) => {
-          const local = entry.path === LOCAL_WORKSPACE_PATH;
-          return (
-            <li key={`${entry.path}:${entry.projectId ?? ''}`}>
-              <button
-                type="button"
-                className="velto-recent-entry"
-                title={local ? 'Local workspace' : entry.path}
-                disabled={opening !== null}
-                onClick={() => void open(entry)}
-              >
-                <RecentProjectThumbnail preview={entry.preview} />
-                <span className="velto-recent-scene">{sceneLine(entry)}</span>
-                <span className="velto-recent-name">{opening === entry.path ? 'Opening...' : entry.name}</span>
-                <span className="velto-recent-time">
-                  {local || entry.lastOpenedAt === null ? 'Local workspace' : relativeTimeLabel(entry.lastOpenedAt, now())}
-                </span>
-              </button>
-            </li>
-          );
-        })}
-      </ul>
     </section>
   );
 }

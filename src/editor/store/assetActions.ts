@@ -1,6 +1,7 @@
 // Asset records and their virtual folders: import, folders, removal, physics
 // materials, sprite import and frames, and the desktop's external files.
 import type { AssetData, AssetFolder, ProjectData } from '../../shared/types';
+import { errorMessage } from '../../shared/utils/errors';
 import {
   applyTextureAtlasImports,
   canMoveAssetFolder,
@@ -15,7 +16,7 @@ import { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { cloneValue, createId } from '../../shared/utils';
 import type { AssetActions } from './editorStoreTypes';
 import { removeAssetFromProject } from './assetRemoval';
-import { countLabel, failureMessage, replaceById, type StoreContext } from './storeContext';
+import { countLabel, replaceById, type StoreContext } from './storeContext';
 
 const folderListOf = (project: ProjectData): AssetFolder[] => project.assetFolders ?? [];
 const joined = (ids: readonly string[]) => ids.join(':');
@@ -45,7 +46,7 @@ export function createAssetActions(ctx: StoreContext): AssetActions {
         ctx.log('info', `${countLabel(atlas.importedAssets.length, 'asset')} imported`, 'Assets');
         return atlas.importedAssets;
       } catch (reason) {
-        ctx.log('error', failureMessage(reason, 'Asset import failed'), 'Assets');
+        ctx.log('error', errorMessage(reason, 'Asset import failed'), 'Assets');
         return [];
       }
     },
@@ -150,7 +151,7 @@ export function createAssetActions(ctx: StoreContext): AssetActions {
         const message = `Reimported ${countLabel(changed, 'changed source')}${missing > 0 ? `; ${missing} missing` : ''}`;
         ctx.log(missing > 0 ? 'warning' : 'info', message, 'Assets');
       } catch (reason) {
-        ctx.log('error', failureMessage(reason, 'External assets could not be reimported'), 'Assets');
+        ctx.log('error', errorMessage(reason, 'External assets could not be reimported'), 'Assets');
       }
     },
 

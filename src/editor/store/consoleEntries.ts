@@ -23,11 +23,3 @@ export function appendConsoleEntry(entries: readonly ConsoleEntry[], entry: Cons
   return next;
 }
 
-/** The text of a failure: its message, else the reason as text, else the fallback. */
-export function rejectionMessage(reason: unknown, fallback = 'Unhandled promise rejection'): string {
-  if (reason === undefined || reason === null) return fallback;
-  if (reason instanceof Error) return reason.message || fallback;
-  const message = (reason as { message?: unknown }).message;
-  if (typeof message === 'string') return message;
-  return String(reason);
-}

@@ -1,6 +1,7 @@
 // Entity and component edits on the active scene, the clipboard and the
 // selection-wide commands (duplicate, copy, paste, delete).
 import type { EntityData, ProjectData, SceneData, TransformComponent, Vector2 } from '../../shared/types';
+import { errorMessage } from '../../shared/utils/errors';
 import { createScript, createSpriteRenderer, createTextRenderer } from '../../engine/components';
 import { createPrefab, instantiatePrefab } from '../../engine/prefabs/prefabs';
 import { Scene } from '../../engine/core/Scene';
@@ -11,7 +12,6 @@ import {
   activeSceneIndex,
   countLabel,
   editActiveScene,
-  failureMessage,
   replaceScene,
   type StoreContext,
 } from './storeContext';
@@ -218,7 +218,7 @@ export function createEntityActions(ctx: StoreContext): EntityActions {
       try {
         editActiveScene(ctx, (scene) => scene.reparent(id, parentId));
       } catch (reason) {
-        ctx.log('error', failureMessage(reason, 'Unable to reparent entity'));
+        ctx.log('error', errorMessage(reason, 'Unable to reparent entity'));
       }
     },
   };

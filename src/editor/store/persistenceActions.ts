@@ -2,10 +2,11 @@
 // project file through the bridge. Saving never overwrites an edit made while a
 // desktop save was in flight.
 import type { ProjectData } from '../../shared/types';
+import { errorMessage } from '../../shared/utils/errors';
 import { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { cloneValue } from '../../shared/utils';
 import type { PersistenceActions } from './editorStoreTypes';
-import { failureMessage, type StoreContext } from './storeContext';
+import { type StoreContext } from './storeContext';
 
 export function createPersistenceActions(ctx: StoreContext, clearHistory: () => void): PersistenceActions {
   const adoptWhole = (project: ProjectData) => {
@@ -21,7 +22,7 @@ export function createPersistenceActions(ctx: StoreContext, clearHistory: () => 
       ctx.log('info', 'Project saved locally');
       return true;
     } catch (reason) {
-      ctx.log('error', failureMessage(reason, 'Project save failed'));
+      ctx.log('error', errorMessage(reason, 'Project save failed'));
       return false;
     }
   };
@@ -47,12 +48,12 @@ export function createPersistenceActions(ctx: StoreContext, clearHistory: () => 
         try {
           ctx.deps.storage.save(ctx.get().project);
         } catch (reason) {
-          ctx.log('warning', `The local workspace copy could not be written: ${failureMessage(reason, 'Project save failed')}`, 'Desktop');
+          ctx.log('warning', `The local workspace copy could not be written: ${errorMessage(reason, 'Project save failed')}`, 'Desktop');
         }
         ctx.log('info', `Project saved to ${saved.path}; assets externalized beside the project file`, 'Desktop');
         return true;
       } catch (reason) {
-        ctx.log('error', failureMessage(reason, 'Project file could not be saved'), 'Desktop');
+        ctx.log('error', errorMessage(reason, 'Project file could not be saved'), 'Desktop');
         return false;
       }
     },

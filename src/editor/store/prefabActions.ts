@@ -1,8 +1,9 @@
 // Prefabs of the project: made from the selection, placed into the active scene, removed.
 import type { SceneData } from '../../shared/types';
+import { errorMessage } from '../../shared/utils/errors';
 import { createPrefab, instantiatePrefab } from '../../engine/prefabs/prefabs';
 import type { PrefabActions } from './editorStoreTypes';
-import { activeSceneIndex, failureMessage, replaceScene, type StoreContext } from './storeContext';
+import { activeSceneIndex, replaceScene, type StoreContext } from './storeContext';
 
 export function createPrefabActions(ctx: StoreContext): PrefabActions {
   return {
@@ -21,7 +22,7 @@ export function createPrefabActions(ctx: StoreContext): PrefabActions {
         ctx.log('info', `Prefab ${prefab.name} created`, 'Prefab');
         return prefab;
       } catch (reason) {
-        ctx.log('error', failureMessage(reason, 'Prefab creation failed'), 'Prefab');
+        ctx.log('error', errorMessage(reason, 'Prefab creation failed'), 'Prefab');
         return null;
       }
     },

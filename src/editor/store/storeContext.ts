@@ -78,13 +78,6 @@ export function replaceById<T extends { id: string }>(items: readonly T[], id: s
   return copy;
 }
 
-export function failureMessage(reason: unknown, fallback: string): string {
-  if (typeof reason === 'string' && reason !== '') return reason;
-  if (reason instanceof Error && reason.message !== '') return reason.message;
-  const message = (reason as { message?: unknown } | null)?.message;
-  if (typeof message === 'string' && message !== '') return message;
-  return fallback;
-}
 
 /** "1 object copied", "3 objects copied". */
 export function countLabel(count: number, singular: string, plural = `${singular}s`): string {

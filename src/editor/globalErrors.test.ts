@@ -1,16 +1,9 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { installGlobalErrorHandlers, logToEditorConsole, MAX_CONSOLE_ENTRIES, useEditorConsole } from './editorConsole';
+import { installGlobalErrorHandlers } from './globalErrors';
+import { useEditorStore } from './store';
 
-describe('editor console', () => {
-  beforeEach(() => useEditorConsole.getState().clear());
-
-  it('keeps only the newest 300 entries, in order', () => {
-    for (let i = 0; i < MAX_CONSOLE_ENTRIES + 5; i += 1) logToEditorConsole('info', `line ${i}`, 'Editor');
-    const { entries } = useEditorConsole.getState();
-    expect(entries).toHaveLength(MAX_CONSOLE_ENTRIES);
-    expect(entries[0].message).toBe('line 5');
-    expect(entries.at(-1)).toMatchObject({ level: 'info', message: `line ${MAX_CONSOLE_ENTRIES + 4}`, source: 'Editor' });
-  });
+describe('global error handlers', () => {
+  beforeEach(() => useEditorStore.getState().clearConsole());
 
   /** Sends one uncaught error and one unhandled rejection through the page handlers; the console lines they wrote. */
   function reported(error: { error: unknown; message: string }, reason: unknown): string[] {
@@ -20,7 +13,7 @@ describe('editor console', () => {
     page.dispatchEvent(Object.assign(new Event('unhandledrejection'), { reason }));
     remove();
     page.dispatchEvent(Object.assign(new Event('error'), error));
-    return useEditorConsole.getState().entries.map((entry) => `${entry.level} ${entry.source}: ${entry.message}`);
+    return useEditorStore.getState().consoleEntries.map((entry) => `${entry.level} ${entry.source}: ${entry.message}`);
   }
 
   it.each([

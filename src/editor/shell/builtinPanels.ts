@@ -1,0 +1,32 @@
+// The frame's panels: the console and scene tabs it owns, and placeholders
+// titled as their panels for the docks other parts of the editor fill. A panel
+// replaces its placeholder by registering the same id.
+import type { ComponentType } from 'react';
+import { registerPanel, type DockSlot } from './panels';
+
+function placeholder(id: string, slot: DockSlot, title: string, order: number, hint: string, keepAlive = false): void {
+  registerPanel({
+    id,
+    slot,
+    title,
+    order,
+    keepAlive,
+    load: async () => {
+      const { placeholderPanel } = await import('./placeholderPanels');
+      return { default: placeholderPanel(title, hint) as ComponentType };
+    },
+  });
+}
+
+export function registerBuiltinPanels(): void {
+  placeholder('hierarchy', 'left', 'Hierarchy', 0, 'The entity tree of the active scene appears here.');
+  placeholder('inspector', 'right', 'Inspector', 0, 'Select an entity to edit its components.');
+  placeholder('scene-view', 'center', 'Scene', 100, 'The scene view draws the active scene here.');
+  registerPanel({ id: 'scene-tabs', slot: 'center-header', title: 'Scenes', order: 0, load: () => import('./SceneTabs') });
+  placeholder('assets', 'bottom', 'Project / Assets', 0, 'Import files or create a folder to organize this location.', true);
+  registerPanel({ id: 'console', slot: 'bottom', title: 'Console', order: 10, load: () => import('./ConsolePanel') });
+  placeholder('input-map', 'bottom', 'Input Map', 20, 'Actions and their bindings appear here.');
+  placeholder('animation', 'bottom', 'Animation', 30, 'Clips and animator controllers appear here.');
+  placeholder('tilemap', 'bottom', 'Tilemap', 40, 'Select an entity with a Tilemap to paint tiles.');
+  placeholder('prefabs', 'bottom', 'Prefabs', 50, 'Select an object tree and choose From selection.');
+}

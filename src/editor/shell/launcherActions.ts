@@ -1,0 +1,43 @@
+// The launcher's own routes besides its recent list: "Open Project" and the
+// native menu's "open-local", with their failures shown under the list.
+import { errorMessage } from '../../shared/utils/errors';
+import { ProjectStorage } from '../../engine/project/ProjectStorage';
+import {
+  adoptProject,
+  NO_LOCAL_PROJECT,
+  openPickedFile,
+  openProjectFileWithDialog,
+  pickProjectFile,
+  PROJECT_FILE_FAILED,
+} from './projectRoutes';
+import { useShellStore } from './shellStore';
+
+const shell = () => useShellStore.getState();
+
+export async function openProjectFromLauncher(): Promise<void> {
+  shell().setLauncherError(null);
+  shell().setLauncherBusy(true);
+  try {
+    if (window.veltoDesktop) {
+      await openProjectFileWithDialog();
+    } else {
+      const file = await pickProjectFile();
+      if (file) await openPickedFile(file);
+    }
+  } catch (reason) {
+    shell().setLauncherError(errorMessage(reason, PROJECT_FILE_FAILED));
+  } finally {
+    shell().setLauncherBusy(false);
+  }
+}
+
+/** The native menu's "open-local" on the launcher. */
+export function openLocalFromLauncher(storage: Pick<ProjectStorage, 'load'> = new ProjectStorage()): void {
+  const project = storage.load();
+  if (!project) {
+    shell().setLauncherError(NO_LOCAL_PROJECT);
+    return;
+  }
+  shell().setLauncherError(null);
+  adoptProject(project, 'local storage');
+}
