@@ -1,6 +1,6 @@
 // Chooses where a game keeps its saves: the desktop host's save file when the page runs inside
 // the desktop shell, local storage otherwise.
-import { invoke, isInsideShell } from '../../desktop/shellTransport';
+import { invoke, isInsideShell, type RawInvokeFn } from '../../desktop/shellTransport';
 import { AppDataFileSaveBackend, type SaveFileHost } from './AppDataFileSaveBackend';
 import { LocalStorageSaveBackend } from './LocalStorageSaveBackend';
 import type { SaveStorageBackend } from './saveTypes';
@@ -8,10 +8,13 @@ import type { SaveStorageBackend } from './saveTypes';
 export const READ_GAME_SAVE_COMMAND = 'read_game_save';
 export const WRITE_GAME_SAVE_COMMAND = 'write_game_save';
 
+// The save commands are called by name until they have their entries in the command manifest.
+const invokeByName = invoke as unknown as RawInvokeFn;
+
 export const shellSaveFileHost: SaveFileHost = {
-  read: () => invoke<string | null>(READ_GAME_SAVE_COMMAND),
+  read: async () => (await invokeByName(READ_GAME_SAVE_COMMAND)) as string | null,
   write: async (text) => {
-    await invoke<null>(WRITE_GAME_SAVE_COMMAND, { text });
+    await invokeByName(WRITE_GAME_SAVE_COMMAND, { text });
   },
 };
 
