@@ -6,6 +6,7 @@ import type { OwnedEvents } from '../events/Events';
 import type { Vector2Like } from '../math/Vector2';
 import type { TimerApi } from '../time/Timer';
 import type { InputReader } from '../runtimeSystems';
+import type { CollisionEvent2D, TriggerEvent2D } from './collisionEvents';
 
 export interface ScriptBindings {
   entity: RuntimeEntity;
@@ -60,12 +61,12 @@ export class Script {
   start(): void {}
   update(_delta: number): void {}
   fixedUpdate(_delta: number): void {}
-  onCollisionEnter(_event: unknown): void {}
-  onCollisionStay(_event: unknown): void {}
-  onCollisionExit(_event: unknown): void {}
-  onTriggerEnter(_event: unknown): void {}
-  onTriggerStay(_event: unknown): void {}
-  onTriggerExit(_event: unknown): void {}
+  onCollisionEnter(_event: CollisionEvent2D): void {}
+  onCollisionStay(_event: CollisionEvent2D): void {}
+  onCollisionExit(_event: CollisionEvent2D): void {}
+  onTriggerEnter(_event: TriggerEvent2D): void {}
+  onTriggerStay(_event: TriggerEvent2D): void {}
+  onTriggerExit(_event: TriggerEvent2D): void {}
   onAnimationEvent(_event: unknown): void {}
   onDisable(): void {}
   onDestroy(): void {}

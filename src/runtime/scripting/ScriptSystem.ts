@@ -1,6 +1,8 @@
 import type { DialogueApi } from '../dialogue/DialogueSystem';
 import type {
   AssetData,
+  Collider2DComponent,
+  CollisionEvent,
   EntityData,
   ProjectData,
   SceneData,
@@ -23,7 +25,10 @@ import { EventBus, ownedEvents, type ListenerInvoker, type OwnedEvents } from '.
 import type { Vector2Like } from '../math/Vector2';
 import type { RuntimeLogLevel } from '../runtimeLog';
 import type { RuntimeInput, RuntimePhysics } from '../runtimeSystems';
+import { Physics2DApi } from '../physics/Physics2D';
 import { SceneQuery } from '../scene/SceneQuery';
+import type { Collider2DContext } from './Collider2D';
+import { scriptContactEvent } from './collisionEvents';
 import { RuntimeTime } from '../time/Time';
 import { TimerManager, type TimerApi, type TimerHandle, type TimerOptions } from '../time/Timer';
 import { formatLogValues, swapDebugSink, type DebugSink } from './Debug';
@@ -58,7 +63,7 @@ export interface ScriptSystemOptions {
   engineModuleMembers?: (scope: EngineModuleScope & { ownerId: string; entityId: string }) => Record<string, unknown>;
   // Turns a raw contact event of the physics world into what scripts receive, seen from the
   // given record's owned view; null skips the record (for example when a collider is gone).
-  contactEvent?: (raw: unknown, owner: RuntimeEntity, ownerId: string) => unknown | null;
+  contactEvent?: (raw: CollisionEvent, owner: RuntimeEntity, ownerId: string) => unknown | null;
 }
 
 export type ContactPhase = 'enter' | 'stay' | 'exit';
@@ -199,9 +204,9 @@ export class ScriptSystem {
   }
 
   // A contact event of the physics world, delivered as the trigger or collision method.
-  collisionEnter(event: unknown): void;
+  collisionEnter(event: CollisionEvent): void;
   collisionEnter(entityId: string, otherEntityId: string, trigger?: boolean): void;
-  collisionEnter(eventOrEntityId: unknown, otherEntityId?: string, trigger = false): void {
+  collisionEnter(eventOrEntityId: CollisionEvent | string, otherEntityId?: string, trigger = false): void {
     if (typeof eventOrEntityId === 'string') {
       this.#deliverLegacyContact(eventOrEntityId, otherEntityId ?? '', trigger);
       return;
@@ -215,11 +220,11 @@ export class ScriptSystem {
     return this.#recordsByEntity.has(entityId);
   }
 
-  collisionStay(event: unknown): void {
+  collisionStay(event: CollisionEvent): void {
     this.#deliverContact('stay', event);
   }
 
-  collisionExit(event: unknown): void {
+  collisionExit(event: CollisionEvent): void {
     this.#deliverContact('exit', event);
   }
 
@@ -559,6 +564,7 @@ export class ScriptSystem {
       scene: new SceneQuery(this.#scene, ownedView, (id) => this.instancesOn(id)),
       instantiate,
       destroy,
+      physics2D: new Physics2DApi(this.#options.physics, this.#scene, ownedView, this.#colliderContext),
     };
     const extra = this.#options.engineModuleMembers;
     const engineModule = createEngineModule(
@@ -706,7 +712,30 @@ export class ScriptSystem {
 
   // --- physics events ---------------------------------------------------------------------
 
-  #deliverContact(phase: ContactPhase, raw: unknown): void {
+  readonly #colliderContext: Collider2DContext = {
+    onStructureChanged: () => this.#options.onStructureChanged(),
+    resolveMaterial: (materialId) =>
+      this.#options.project.assets.find((asset) => asset.id === materialId && asset.type === 'physics-material')?.physicsMaterial ?? null,
+  };
+
+  // The event a record receives: collider views of both sides, owned by the record's component.
+  #scriptContactEvent(phase: ContactPhase, raw: CollisionEvent, own: RuntimeEntity, ownerId: string): unknown | null {
+    if (typeof raw.otherEntityId !== 'string') return null;
+    const other = new RuntimeEntity(this.#scene, raw.otherEntityId, this.#hooks, ownerId);
+    const key = `${raw.entityId}\u0000${raw.colliderId}\u0000${raw.otherEntityId}\u0000${raw.otherColliderId}`;
+    const last = this.#contactColliders.get(key);
+    if (phase === 'exit') this.#contactColliders.delete(key);
+    // Only the end of a contact may name a collider that is gone (destroyed with its entity).
+    if (phase !== 'exit' && !findSceneEntity(this.#scene, raw.otherEntityId)) return null;
+    const event = scriptContactEvent(raw, own, other, this.#colliderContext, phase === 'exit' ? last : undefined);
+    if (event && phase === 'enter') this.#contactColliders.set(key, event.otherCollider.component);
+    return event;
+  }
+
+  // The other side's collider record of each contact in progress, for its end.
+  readonly #contactColliders = new Map<string, Collider2DComponent>();
+
+  #deliverContact(phase: ContactPhase, raw: CollisionEvent): void {
     const event = raw as RawContactEvent;
     if (!event || typeof event.entityId !== 'string') return;
     const methods = PHASE_METHODS[phase];
@@ -714,7 +743,9 @@ export class ScriptSystem {
     for (const record of this.#recordsByEntity.get(event.entityId) ?? []) {
       if (!record.active || record.detached) continue;
       const view = new RuntimeEntity(this.#scene, record.entityId, this.#hooks, record.ownerId);
-      const delivered = this.#options.contactEvent ? this.#options.contactEvent(raw, view, record.ownerId) : raw;
+      const delivered = this.#options.contactEvent
+        ? this.#options.contactEvent(raw, view, record.ownerId)
+        : this.#scriptContactEvent(phase, raw, view, record.ownerId);
       if (delivered === null) continue;
       this.#startRecord(record);
       this.#invoke(record, method, delivered);

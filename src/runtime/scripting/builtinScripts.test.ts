@@ -27,7 +27,13 @@ async function play(scriptId: string, frames: Frame[], properties: Record<string
       rebuild: () => {},
       step: () => {
         for (const contact of current.contacts ?? []) {
-          const event = { entityId: hero.id, otherEntityId: 'floor', isTrigger: false, otherEntity: { layer: contact.layer } } as unknown as CollisionEvent;
+          const event = {
+            entityId: hero.id,
+            otherEntityId: 'floor',
+            isTrigger: false,
+            otherEntity: { id: 'floor', layer: contact.layer },
+            otherCollider: { id: 'floor-box' },
+          } as unknown as CollisionEvent;
           if (contact.phase === 'enter') callbacks.onCollisionEnter(event);
           else callbacks.onCollisionExit?.(event);
         }
@@ -40,7 +46,8 @@ async function play(scriptId: string, frames: Frame[], properties: Record<string
       destroy: () => {},
     }),
   };
-  const game = await startHeadless(project([scene('Main', [hero])]), { systems });
+  // The scripted events reach the controller as they are; real contacts are played elsewhere.
+  const game = await startHeadless(project([scene('Main', [hero])]), { systems, contactEvent: (raw) => raw });
   for (const frame of frames) {
     current = frame;
     velocities.push([]);

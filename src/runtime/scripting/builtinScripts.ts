@@ -1,3 +1,4 @@
+import type { CollisionEvent2D } from './collisionEvents';
 import { Script, type ScriptClass } from './Script';
 
 // The controller scripts a Script component can name instead of a script asset. Velocities are in
@@ -8,34 +9,35 @@ export const TOP_DOWN_CONTROLLER_ID = 'builtin:top-down-controller';
 
 const GROUND_LAYER = 'Ground';
 
-// The layer of the other side of a contact event (its `otherEntity` view).
-function otherLayer(event: unknown): string | undefined {
-  const other = (event as { otherEntity?: { layer?: unknown } | null } | null | undefined)?.otherEntity;
-  const layer = other?.layer;
-  return typeof layer === 'string' ? layer : undefined;
+// One key per ground collider touched; its end needs no look at the other side, which may be
+// gone by then (a destroyed platform).
+function contactKey(event: CollisionEvent2D): string {
+  return `${event.otherEntity.id}\u0000${event.otherCollider.id}`;
 }
 
 // Runs left and right on the input axis and jumps while touching something on the "Ground" layer.
+// The ground contacts are counted per collider touched, so an end reported twice cannot drive
+// the count below zero and an end whose other side is gone still counts.
 export class PlatformerController extends Script {
   moveSpeed = 5;
   jumpVelocity = 11;
-  #groundContacts = 0;
+  readonly #groundContacts = new Set<string>();
 
   override update(): void {
     const horizontal = this.input.getAxis('MoveLeft', 'MoveRight') * this.moveSpeed;
     this.entity.setVelocity(horizontal, this.entity.getVelocity().y);
-    if (this.input.isJustPressed('Jump') && this.#groundContacts > 0) {
+    if (this.input.isJustPressed('Jump') && this.#groundContacts.size > 0) {
       this.entity.setVelocity(horizontal, -this.jumpVelocity);
-      this.#groundContacts = 0;
+      this.#groundContacts.clear();
     }
   }
 
-  override onCollisionEnter(event: unknown): void {
-    if (otherLayer(event) === GROUND_LAYER) this.#groundContacts += 1;
+  override onCollisionEnter(event: CollisionEvent2D): void {
+    if (event.otherEntity.layer === GROUND_LAYER) this.#groundContacts.add(contactKey(event));
   }
 
-  override onCollisionExit(event: unknown): void {
-    if (otherLayer(event) === GROUND_LAYER) this.#groundContacts = Math.max(0, this.#groundContacts - 1);
+  override onCollisionExit(event: CollisionEvent2D): void {
+    this.#groundContacts.delete(contactKey(event));
   }
 }
 

@@ -9,6 +9,11 @@ import { Vector2 } from '../math/Vector2';
 import type { SaveApi } from '../save/saveTypes';
 import type { SceneQuery } from '../scene/SceneQuery';
 import type { TimerApi } from '../time/Timer';
+import { LayerMask } from '../physics/LayerMask';
+import type { Physics2DApi } from '../physics/Physics2D';
+import type { InputReader } from '../runtimeSystems';
+import type { TimeApi } from '../time/Time';
+import { Collider2D } from './Collider2D';
 import { Debug } from './Debug';
 import { property } from './property';
 import { Script } from './Script';
@@ -55,13 +60,14 @@ export interface EngineModuleScope {
   scene: SceneQuery<RuntimeEntity>;
   instantiate: (...args: Parameters<RuntimeEntity['instantiate']>) => RuntimeEntity;
   destroy: (target?: RuntimeEntity) => void;
+  physics2D: Physics2DApi;
 }
 
 // The runtime-wide parts, and the members that other systems contribute (physics queries,
 // collider views, layer masks, navigation) once they are wired in.
 export interface EngineModuleServices {
-  input: unknown;
-  time: unknown;
+  input: InputReader;
+  time: TimeApi;
   save: SaveApi;
   dialogue: DialogueApi;
   audio: AudioMixerApi;
@@ -74,6 +80,7 @@ export function createEngineModule(services: EngineModuleServices, scope: Engine
     Script,
     Entity: RuntimeEntity,
     RuntimeEntity,
+    Collider2D,
     Debug,
     property,
     Input: services.input,
@@ -85,6 +92,8 @@ export function createEngineModule(services: EngineModuleServices, scope: Engine
     Timer: scope.timer,
     Events: scope.events,
     Scene: scope.scene,
+    Physics2D: scope.physics2D,
+    LayerMask,
     Vector2,
     Math2D,
     SceneManager: services.sceneManager,

@@ -55,7 +55,11 @@ describe('physics and animation events', () => {
       { phase: 'stay' as const, event: { entityId: hero.id, otherEntityId: 'coin', isTrigger: true } },
       { phase: 'exit' as const, event: { entityId: hero.id, otherEntityId: 'wall', isTrigger: false } },
     ];
-    const game = await startHeadless(project([scene('Main', [hero, bystander])], [asset]), { systems: contactPhysics(contacts) });
+    // The raw events go to the scripts as they are: this case is about which method receives them.
+    const game = await startHeadless(project([scene('Main', [hero, bystander])], [asset]), {
+      systems: contactPhysics(contacts),
+      contactEvent: (raw) => raw,
+    });
     game.frames.frame();
     expect(game.logs.filter((line) => line.location).map((line) => line.message)).toEqual([
       'start',
