@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/commands.h"
+#include "core/game_save.h"
 #include "core/platform_dirs.h"
 #include "core/project_assets.h"
 #include "core/project_files.h"
@@ -80,6 +81,16 @@ void register_project_commands(CommandRegistry& registry) {
     auto done =
         remember_recent_project(ctx.env.app_data_dir, args.at("projectPath").get<std::string>(), identity, preview);
     if (!done) return fail(done.error());
+    return json(nullptr);
+  });
+  add(registry, "read_game_save", [](const json&, CommandContext& ctx) -> Result<json> {
+    auto text = read_game_save(ctx.env.app_data_dir);
+    if (!text) return fail(text.error());
+    return text->has_value() ? json(**text) : json(nullptr);
+  });
+  add(registry, "write_game_save", [](const json& args, CommandContext& ctx) -> Result<json> {
+    auto written = write_game_save(ctx.env.app_data_dir, args.at("text").get<std::string>());
+    if (!written) return fail(written.error());
     return json(nullptr);
   });
   add(registry, "open_recent_project", [](const json& args, CommandContext& ctx) {

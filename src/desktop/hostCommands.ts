@@ -38,6 +38,8 @@ export interface HostCommands {
   "close_game_preview": { args: Record<string, never>; result: null };
   "open_game_preview": { args: { project: ProjectData }; result: null };
   "build_project": { args: { request: BuildRequest }; result: BuildResult };
+  "read_game_save": { args: Record<string, never>; result: string | null };
+  "write_game_save": { args: { text: string }; result: null };
   "shell:window_label": { args: Record<string, never>; result: string };
   "shell:set_menu": { args: { menu: ApplicationMenu }; result: null };
   "shell:open_dialog": { args: { title?: string | null; multiple?: boolean | null; directory?: boolean | null; canCreateDirectories?: boolean | null; filters?: DialogFilter[] | null }; result: string | string[] | null };
@@ -69,6 +71,8 @@ export const HOST_COMMAND_WINDOWS: { readonly [C in HostCommandName]: readonly s
   "close_game_preview": ["main"],
   "open_game_preview": ["main"],
   "build_project": ["main"],
+  "read_game_save": ["main", "game-preview"],
+  "write_game_save": ["main", "game-preview"],
   "shell:window_label": ["main", "game-preview"],
   "shell:set_menu": ["main"],
   "shell:open_dialog": ["main"],

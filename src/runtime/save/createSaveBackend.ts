@@ -1,20 +1,17 @@
 // Chooses where a game keeps its saves: the desktop host's save file when the page runs inside
 // the desktop shell, local storage otherwise.
-import { invoke, isInsideShell, type RawInvokeFn } from '../../desktop/shellTransport';
+import { invoke, isInsideShell } from '../../desktop/shellTransport';
 import { AppDataFileSaveBackend, type SaveFileHost } from './AppDataFileSaveBackend';
 import { LocalStorageSaveBackend } from './LocalStorageSaveBackend';
 import type { SaveStorageBackend } from './saveTypes';
 
-export const READ_GAME_SAVE_COMMAND = 'read_game_save';
-export const WRITE_GAME_SAVE_COMMAND = 'write_game_save';
-
-// The save commands are called by name until they have their entries in the command manifest.
-const invokeByName = invoke as unknown as RawInvokeFn;
+export const READ_GAME_SAVE_COMMAND = 'read_game_save' as const;
+export const WRITE_GAME_SAVE_COMMAND = 'write_game_save' as const;
 
 export const shellSaveFileHost: SaveFileHost = {
-  read: async () => (await invokeByName(READ_GAME_SAVE_COMMAND)) as string | null,
+  read: () => invoke(READ_GAME_SAVE_COMMAND),
   write: async (text) => {
-    await invokeByName(WRITE_GAME_SAVE_COMMAND, { text });
+    await invoke(WRITE_GAME_SAVE_COMMAND, { text });
   },
 };
 
