@@ -63,10 +63,33 @@ export function editActiveScene<T>(
 ): T {
   const { project } = ctx.get();
   const index = activeSceneIndex(project);
-  const scene = new Scene(project.scenes[index]);
-  const result = operate(scene);
-  ctx.commit(replaceScene(project, index, scene.serialize()), key, fields(result));
+  const scene = sceneFor(project.scenes[index]);
+  let serialized: SceneData;
+  let result: T;
+  try {
+    result = operate(scene);
+    serialized = scene.serialize();
+  } catch (error) {
+    // A half-done operation leaves the Scene ahead of the document: it is not reused.
+    lastScene = null;
+    throw error;
+  }
+  lastScene = { record: serialized, scene };
+  ctx.commit(replaceScene(project, index, serialized), key, fields(result));
   return result;
+}
+
+/**
+ * The `Scene` of the record the last edit produced, reused while the document
+ * still holds that very record: it already matches it, so a run of edits (a
+ * drag, typing) does not validate and index thousands of entities each time.
+ * Any other record (after undo, a scene switch, another action) gets a new one.
+ */
+let lastScene: { record: SceneData; scene: Scene } | null = null;
+
+function sceneFor(record: SceneData): Scene {
+  if (lastScene && lastScene.record === record) return lastScene.scene;
+  return new Scene(record);
 }
 
 /** Replaces one record of a document list by id; the list and document are new, the other records shared. */

@@ -82,6 +82,23 @@ describe('editor store: every edit is one undo step', () => {
     expect(after.assets).toBe(before.assets);
   });
 
+  it('an edit after undo, or after a failed edit, starts from the document as it is', () => {
+    const { store } = driveStore({ project: sampleProject() });
+    const s = store.getState();
+    const other = idOf(s, 'Other');
+    s.updateEntity(other, { name: 'First' });
+    store.getState().undo();
+    store.getState().updateEntity(idOf(store.getState(), 'Parent'), { name: 'Second' });
+    const names = () => store.getState().activeScene().entities.map((e) => e.name);
+    expect(names()).toContain('Other');
+    expect(names()).not.toContain('First');
+    expect(() => store.getState().reparentEntity(other, 'entity_missing')).not.toThrow();
+    expect(() => store.getState().updateEntity('entity_missing', { name: 'x' })).toThrow('Entity entity_missing was not found');
+    store.getState().updateEntity(other, { name: 'Third' });
+    expect(names()).toEqual(expect.arrayContaining(['Second', 'Third', 'Child']));
+    expect(store.getState().activeScene().entities.find((e) => e.id === other)?.parentId).toBeNull();
+  });
+
   it('view and selection actions are never recorded', () => {
     const { store } = driveStore({ project: sampleProject() });
     const s = store.getState();
