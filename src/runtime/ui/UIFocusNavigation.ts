@@ -5,7 +5,7 @@
 import type { EntityData, SceneData, UIButtonComponent } from '../../shared/types';
 import { resolveUIRects, type UIRect } from '../../shared/utils/uiLayout';
 import type { Vector2Like } from '../math/Vector2';
-import type { InputReader } from '../runtimeSystems';
+import type { InputReader, RuntimeInput } from '../runtimeSystems';
 
 export type UIFocusEventType = 'click' | 'focus' | 'blur';
 type Direction = 'up' | 'right' | 'down' | 'left';
@@ -21,7 +21,7 @@ const CROSS_AXIS_WEIGHT = 0.35;
 
 export interface UIFocusNavigationOptions {
   scene: SceneData;
-  input: Pick<InputReader, 'isJustPressed'>;
+  input: Pick<InputReader, 'isJustPressed'> & Partial<Pick<RuntimeInput, 'consumeJustPressed'>>;
   viewport: Vector2Like;
   dispatch(entityId: string, type: UIFocusEventType): void;
   render(entityId: string | null, pressed: boolean): void;
@@ -122,7 +122,12 @@ export class UIFocusNavigation {
 
     const submit = input.isJustPressed('UISubmit');
     if (submit && this.#focusedId === null) this.#setFocus(buttons[0]?.id ?? null);
-    if (submit && this.#focusedId !== null) this.#options.dispatch(this.#focusedId, 'click');
+    if (submit && this.#focusedId !== null) {
+      // The press clicked a button: gameplay actions on the same key (Space, gamepad button 0)
+      // do not also see it in this frame.
+      input.consumeJustPressed?.('UISubmit');
+      this.#options.dispatch(this.#focusedId, 'click');
+    }
     this.#options.render(this.#focusedId, submit && this.#focusedId !== null);
   }
 
