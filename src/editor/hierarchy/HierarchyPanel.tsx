@@ -248,12 +248,12 @@ function HierarchyMenu({ menu, store, onRename, onExpand }: { menu: MenuState; s
     if (entity && !store.getState().selectedIds.includes(entity.id)) store.getState().selectEntity(entity.id);
   };
   const item = (label: string, run: () => void) => (
-    <button type="button" role="menuitem" onClick={run}>
+    <button type="button" role="menuitem" className="velto-menu-item" onClick={run}>
       {label.trim()}
     </button>
   );
   return (
-    <div className="velto-menu" role="menu" aria-label={entity ? `${entity.name} actions` : `${scene.name} actions`} style={{ left: menu.x, top: menu.y }} onClick={(event) => event.stopPropagation()}>
+    <div className="velto-menu velto-floating-menu" role="menu" aria-label={entity ? `${entity.name} actions` : `${scene.name} actions`} style={{ left: menu.x, top: menu.y }} onClick={(event) => event.stopPropagation()}>
       <div className="velto-menu-title">{entity ? entity.name : scene.name}</div>
       {item(entity ? ' Create Empty Child' : ' Create Empty Object', () => {
         const id = store.getState().createEmptyEntity(entity?.id ?? null);
@@ -271,7 +271,7 @@ function HierarchyMenu({ menu, store, onRename, onExpand }: { menu: MenuState; s
       })}
       {entity && (
         <>
-          <div className="velto-menu-divider" />
+          <div className="velto-menu-separator" />
           {item(' Rename', () => {
             onRename(entity.id);
             closeMenus();
@@ -309,4 +309,8 @@ function HierarchyMenu({ menu, store, onRename, onExpand }: { menu: MenuState; s
 /** Menus close on any click; a menu item's own click would be swallowed by its stopPropagation, so it asks here. */
 function closeMenus(): void {
   window.dispatchEvent(new MouseEvent('click'));
+}
+
+export default function HierarchyDock() {
+  return <HierarchyPanel />;
 }

@@ -44,15 +44,15 @@ export function SceneTabs({ store = useEditorStore }: { store?: EditorStore }) {
   };
   const active = scenes.find((scene) => scene.id === activeId);
   return (
-    <nav className="velto-scene-tabs" aria-label="Scenes">
-      <span className="velto-scene-tabs-label">SCENES</span>
-      <div className="velto-scene-tab-list" role="tablist">
+    <nav className="velto-scenebar" aria-label="Scenes">
+      <span className="velto-scenebar-label">SCENES</span>
+      <div className="velto-scenebar-tab-list" role="tablist">
         {scenes.map((scene, index) => {
           const isActive = scene.id === activeId;
           return (
             <div
               key={scene.id}
-              className={`velto-scene-tab${isActive ? ' is-active' : ''}`}
+              className={`velto-scenebar-tab${isActive ? ' is-active' : ''}`}
               draggable
               onDragStart={(event) => {
                 setDragFrom(index);
@@ -73,7 +73,7 @@ export function SceneTabs({ store = useEditorStore }: { store?: EditorStore }) {
               {isActive && (
                 <button
                   type="button"
-                  className="velto-scene-tab-options"
+                  className="velto-scenebar-tab-options"
                   aria-label={`Open options for ${scene.name}`}
                   title="Scene options"
                   aria-haspopup="menu"
@@ -90,26 +90,27 @@ export function SceneTabs({ store = useEditorStore }: { store?: EditorStore }) {
           );
         })}
       </div>
-      <button type="button" className="velto-scene-tab-add" aria-label="Create scene" title="Create scene" onClick={() => actions().createScene()}>
+      <button type="button" className="velto-scenebar-tab-add" aria-label="Create scene" title="Create scene" onClick={() => actions().createScene()}>
         <Plus size={13} />
       </button>
       {menu && active && (
-        <div ref={menuRef} className="velto-menu" role="menu" aria-label="Scene options" style={{ left: menu.left, top: menu.top, width: MENU_WIDTH }}>
+        <div ref={menuRef} className="velto-menu velto-floating-menu" role="menu" aria-label="Scene options" style={{ left: menu.left, top: menu.top, width: MENU_WIDTH }}>
           <div className="velto-menu-title">Scenes</div>
           {scenes.map((scene) => (
-            <button key={scene.id} type="button" role="menuitemradio" aria-checked={scene.id === activeId} onClick={() => run(() => actions().setActiveScene(scene.id))}>
+            <button key={scene.id} type="button" className="velto-menu-item" role="menuitemradio" aria-checked={scene.id === activeId} onClick={() => run(() => actions().setActiveScene(scene.id))}>
               {scene.name}
             </button>
           ))}
-          <div className="velto-menu-divider" />
-          <button type="button" role="menuitem" onClick={() => run(() => actions().createScene())}>
+          <div className="velto-menu-separator" />
+          <button type="button" className="velto-menu-item" role="menuitem" onClick={() => run(() => actions().createScene())}>
             New Scene
           </button>
-          <button type="button" role="menuitem" onClick={() => run(() => actions().duplicateActiveScene())}>
+          <button type="button" className="velto-menu-item" role="menuitem" onClick={() => run(() => actions().duplicateActiveScene())}>
             Duplicate Scene
           </button>
           <button
             type="button"
+            className="velto-menu-item"
             role="menuitem"
             disabled={scenes.length <= 1}
             title={scenes.length <= 1 ? 'A project must contain at least one scene' : undefined}
@@ -121,4 +122,8 @@ export function SceneTabs({ store = useEditorStore }: { store?: EditorStore }) {
       )}
     </nav>
   );
+}
+
+export default function SceneTabsDock() {
+  return <SceneTabs />;
 }

@@ -26,6 +26,7 @@ import { useState, type ReactNode } from 'react';
 import type { ComponentType, EngineComponent, EntityData } from '../../shared/types';
 import { COLLIDER_2D_TYPES } from '../../shared/types';
 import { useEditorStore, type EditorStore } from '../store';
+import { useShellStore } from '../shell';
 import { offeredComponents } from './addComponentCatalog';
 import { ComponentCard } from './ComponentCard';
 import {
@@ -292,7 +293,7 @@ function EntityInspector({ entity, store, hooks }: { entity: EntityData; store: 
               </span>
             ))}
             <input className="velto-text velto-tag-input" placeholder="Add tag" aria-label="Add tag" value={tag} onChange={(event) => setTag(event.target.value)} onKeyDown={(event) => event.key === 'Enter' && addTag()} />
-            <button type="button" className="velto-button is-small" onClick={addTag}>
+            <button type="button" className="velto-button velto-button-small" onClick={addTag}>
               Add
             </button>
           </div>
@@ -349,4 +350,18 @@ function AddComponentBrowser({ entity, store }: { entity: EntityData; store: Edi
       ))}
     </section>
   );
+}
+
+/** The hooks the editor's frame gives the inspector: help, the script workspace and the animation tab. */
+const DOCK_HOOKS: InspectorHooks = {
+  onHelp: (apiId) => useShellStore.getState().openHelp({ entry: apiId }),
+  onOpenScript: (assetId) => {
+    const asset = useEditorStore.getState().project.assets.find((candidate) => candidate.id === assetId);
+    window.dispatchEvent(new CustomEvent('velto:open-script-location', { detail: { assetId, file: asset?.name ?? '', line: 1, column: 1 } }));
+  },
+  onShowAnimation: () => useShellStore.getState().setBottomTab('animation'),
+};
+
+export default function InspectorDock() {
+  return <InspectorPanel hooks={DOCK_HOOKS} />;
 }

@@ -63,7 +63,7 @@ export function ScriptsSection({ entity, store, onOpenScript, onHelp }: { entity
             <CircleHelp size={13} />
           </button>
         )}
-        <button type="button" className="velto-button is-small" onClick={() => actions().addScriptComponent(entity.id, scriptAssets[0]?.id ?? null)}>
+        <button type="button" className="velto-button velto-button-small" onClick={() => actions().addScriptComponent(entity.id, scriptAssets[0]?.id ?? null)}>
           <Plus size={12} /> Add Script
         </button>
       </header>
@@ -115,7 +115,7 @@ export function ScriptsSection({ entity, store, onOpenScript, onHelp }: { entity
                 ))
               )}
               {onOpenScript && asset && (
-                <button type="button" className="velto-button is-small" onClick={open}>
+                <button type="button" className="velto-button velto-button-small" onClick={open}>
                   Open Script
                 </button>
               )}

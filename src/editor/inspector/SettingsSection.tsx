@@ -68,7 +68,7 @@ export function SettingsSection({ store }: { store: EditorStore }) {
           </div>
           <div className="velto-inline">
             <input className="velto-text" placeholder="New layer" aria-label="New layer" value={layerName} onChange={(event) => setLayerName(event.target.value)} onKeyDown={(event) => event.key === 'Enter' && addLayer()} />
-            <button type="button" className="velto-button is-small" onClick={addLayer}>
+            <button type="button" className="velto-button velto-button-small" onClick={addLayer}>
               Add
             </button>
           </div>

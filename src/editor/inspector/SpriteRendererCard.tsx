@@ -87,7 +87,7 @@ export function SpriteRendererCard({ entity, component: c, project, update, stor
         </select>
         <button
           type="button"
-          className="velto-button is-small"
+          className="velto-button velto-button-small"
           disabled={working}
           onClick={() => {
             setWorking(true);

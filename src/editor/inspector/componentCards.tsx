@@ -299,7 +299,7 @@ function CompositeShapes({ component: c, update }: { component: CompositeCollide
             ['Polygon', createCompositePolygonShape],
           ] as const
         ).map(([label, create]) => (
-          <button key={label} type="button" className="velto-button is-small" onClick={() => update({ ...c, shapes: [...c.shapes, create()] })}>
+          <button key={label} type="button" className="velto-button velto-button-small" onClick={() => update({ ...c, shapes: [...c.shapes, create()] })}>
             {label}
           </button>
         ))}
@@ -315,7 +315,7 @@ function TilemapColliderFields({ component: c, entity, update }: { component: Ti
     <>
       <CheckField label=" Merge adjacent tiles" checked={c.mergeAdjacent} onChange={(mergeAdjacent) => update({ ...c, mergeAdjacent })} />
       <FieldRow label="Collision layers">
-        <button type="button" className={`velto-button is-small${c.collisionLayerIds.length === 0 ? ' is-active' : ''}`} onClick={() => update({ ...c, collisionLayerIds: [] })}>
+        <button type="button" className={`velto-button velto-button-small${c.collisionLayerIds.length === 0 ? ' is-active' : ''}`} onClick={() => update({ ...c, collisionLayerIds: [] })}>
           Use layer collision flags
         </button>
       </FieldRow>

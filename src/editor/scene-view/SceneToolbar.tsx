@@ -3,6 +3,7 @@
 import { Grid3x3, Magnet, Maximize, MousePointer2, Move, Pause, Play, Redo2, RotateCw, Scaling, Square, SquareDashed, Undo2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { useEditorStore, type TransformTool } from '../store';
+import { focusContext, pause, play, reportCommandFailure, runCommand, stop, useRunState } from '../shell';
 
 const TOOLS: ReadonlyArray<{ tool: TransformTool; label: string; icon: ReactNode }> = [
   { tool: 'select', label: 'Select (Q)', icon: <MousePointer2 size={15} /> },
@@ -34,9 +35,12 @@ export function SceneToolbar({ onFrameAll }: { onFrameAll(): void }) {
   const snapEnabled = useEditorStore((state) => state.snapEnabled);
   const playMode = useEditorStore((state) => state.playMode);
   const desktopPlayMode = useEditorStore((state) => state.desktopPlayMode);
+  // The play controls act on the desktop preview window when there is one, else on Play Mode here.
+  const runState = useRunState();
   const store = useEditorStore.getState;
   const editing = playMode === 'editing';
-  const status = playStatusLabel(playMode, desktopPlayMode, false);
+  const status = playStatusLabel(playMode, desktopPlayMode, typeof window !== 'undefined' && window.veltoDesktop !== undefined);
+  const command = (id: string) => runCommand(id, focusContext(), reportCommandFailure);
   return (
     <div className="velto-scene-toolbar" role="toolbar" aria-label="Scene tools">
       <div className="velto-tool-group">
@@ -45,8 +49,8 @@ export function SceneToolbar({ onFrameAll }: { onFrameAll(): void }) {
         ))}
       </div>
       <div className="velto-tool-group">
-        <ToolButton label="Undo" icon={<Undo2 size={15} />} disabled={!canUndo || !editing} onClick={() => store().undo()} />
-        <ToolButton label="Redo" icon={<Redo2 size={15} />} disabled={!canRedo || !editing} onClick={() => store().redo()} />
+        <ToolButton label="Undo" icon={<Undo2 size={15} />} disabled={!canUndo || !editing} onClick={() => command('undo')} />
+        <ToolButton label="Redo" icon={<Redo2 size={15} />} disabled={!canRedo || !editing} onClick={() => command('redo')} />
       </div>
       <div className="velto-tool-group">
         <ToolButton label="Toggle grid" icon={<Grid3x3 size={15} />} active={gridVisible} onClick={() => store().setGridVisible(!gridVisible)} />
@@ -54,9 +58,9 @@ export function SceneToolbar({ onFrameAll }: { onFrameAll(): void }) {
         <ToolButton label="Frame all" icon={<Maximize size={15} />} onClick={onFrameAll} />
       </div>
       <div className="velto-tool-group velto-play-group">
-        <ToolButton label={playMode === 'paused' ? 'Resume' : 'Play'} icon={<Play size={15} />} disabled={playMode === 'playing'} onClick={() => store().startPlay()} />
-        <ToolButton label="Pause" icon={<Pause size={15} />} disabled={playMode !== 'playing'} active={playMode === 'paused'} onClick={() => store().pausePlay()} />
-        <ToolButton label="Stop" icon={<Square size={14} />} disabled={editing} onClick={() => store().stopPlay()} />
+        <ToolButton label={runState === 'paused' ? 'Resume' : 'Play'} icon={<Play size={15} />} disabled={runState === 'playing'} onClick={() => void play()} />
+        <ToolButton label="Pause" icon={<Pause size={15} />} disabled={runState !== 'playing'} active={runState === 'paused'} onClick={() => void pause()} />
+        <ToolButton label="Stop" icon={<Square size={14} />} disabled={runState === 'editing'} onClick={() => void stop()} />
       </div>
       <span className={`velto-play-status is-${status.toLowerCase()}`} data-testid="play-status">
         {status}

@@ -10,6 +10,7 @@ import { errorMessage } from '../../shared/utils/errors';
 import { applyAnimationClip } from '../../engine/animation/AnimationEvaluator';
 import { resolveUIRects } from '../../renderer/uiLayerSeam';
 import { useEditorStore, type EditorStore } from '../store';
+import { useShellStore } from '../shell';
 import { panBy, screenToWorld, startCamera, wheelFactor, zoomAt, zoomPercent, WHEEL_ZOOM_IN, WHEEL_ZOOM_OUT, type EditorCamera } from './editorCamera';
 import { droppedAssetPosition, droppedFilePosition, importedAssetsInfo, isSpriteSource, notSpriteWarning } from './dropPlacement';
 import { isSceneDrop, PREFAB_MEDIA_TYPE, readAssetIds } from './dropPayload';
@@ -21,8 +22,6 @@ import { SceneToolMachine } from './sceneTools';
 import { sceneToolStore } from './sceneToolStore';
 import { TextureAlphaCache } from './textureAlpha';
 import './sceneView.css';
-
-const TOOL_KEYS: Record<string, 'select' | 'move' | 'rotate' | 'scale'> = { KeyQ: 'select', KeyW: 'move', KeyE: 'rotate', KeyR: 'scale' };
 
 /** The scene shown while editing: the active scene, or a copy with the previewed clip applied to the one selected entity. */
 export function editedScene(store: EditorStore): SceneData {
@@ -216,18 +215,18 @@ export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
   };
   const frameAll = () => setCamera(startCamera());
 
+  // Tool keys and F are the editor's shortcuts (one command table); Escape here abandons a drag.
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key === 'Escape') {
+    if (event.key === 'Escape' && machine.state.mode !== 'idle') {
+      event.stopPropagation();
       machine.cancel();
-      return;
     }
-    if (store.getState().playMode !== 'editing' || event.metaKey || event.ctrlKey || event.altKey) return;
-    const next = TOOL_KEYS[event.code];
-    if (next) store.getState().setTransformTool(next);
-    else if (event.code === 'KeyF') frameAll();
-    else return;
-    event.preventDefault();
   };
+
+  useEffect(() => {
+    useShellStore.getState().bindSceneView({ frameAll });
+    return () => useShellStore.getState().bindSceneView(null);
+  });
 
   const onDragOver = (event: DragEvent<HTMLDivElement>) => {
     if (!isSceneDrop([...event.dataTransfer.types])) return;
@@ -327,4 +326,8 @@ async function importDroppedFiles(store: EditorStore, files: File[], point: Vect
   const images = imported.filter((asset) => asset.type === 'image');
   images.forEach((asset, index) => store.getState().createSpriteEntity(asset.id, droppedFilePosition(point, index)));
   if (images.length === 0 && imported.length > 0) store.getState().addConsole('info', importedAssetsInfo(imported.length), 'Assets');
+}
+
+export default function SceneViewDock() {
+  return <SceneView />;
 }

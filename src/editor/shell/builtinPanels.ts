@@ -19,10 +19,10 @@ function placeholder(id: string, slot: DockSlot, title: string, order: number, h
 }
 
 export function registerBuiltinPanels(): void {
-  placeholder('hierarchy', 'left', 'Hierarchy', 0, 'The entity tree of the active scene appears here.');
-  placeholder('inspector', 'right', 'Inspector', 0, 'Select an entity to edit its components.');
-  placeholder('scene-view', 'center', 'Scene', 100, 'The scene view draws the active scene here.');
-  registerPanel({ id: 'scene-tabs', slot: 'center-header', title: 'Scenes', order: 0, load: () => import('./SceneTabs') });
+  registerPanel({ id: 'hierarchy', slot: 'left', title: 'Hierarchy', order: 0, load: () => import('../hierarchy/HierarchyPanel') });
+  registerPanel({ id: 'inspector', slot: 'right', title: 'Inspector', order: 0, load: () => import('../inspector/InspectorPanel') });
+  registerPanel({ id: 'scene-view', slot: 'center', title: 'Scene', order: 100, load: () => import('../scene-view/SceneView') });
+  registerPanel({ id: 'scene-tabs', slot: 'center-header', title: 'Scenes', order: 0, load: () => import('../hierarchy/SceneTabs') });
   placeholder('assets', 'bottom', 'Project / Assets', 0, 'Import files or create a folder to organize this location.', true);
   registerPanel({ id: 'console', slot: 'bottom', title: 'Console', order: 10, load: () => import('./ConsolePanel') });
   placeholder('input-map', 'bottom', 'Input Map', 20, 'Actions and their bindings appear here.');
