@@ -1,7 +1,7 @@
 // The MCP Live toggle of the editor's top bar (desktop only).
 import { useEffect, useMemo, useSyncExternalStore } from 'react';
 import { LoaderCircle, Plug } from 'lucide-react';
-import type { EditorStore } from '../store';
+import { useEditorStore, type EditorStore } from '../store';
 import { McpLiveSync, type McpLiveBridge } from './McpLiveSync';
 import './mcp.css';
 
@@ -36,4 +36,10 @@ export function McpLiveButton({ store, bridge }: { store: EditorStore; bridge: M
       <span className="velto-mcp-live-state">{active ? 'Live' : 'Offline'}</span>
     </button>
   );
+}
+
+/** The button for the editor's own top bar: present only in the desktop application. */
+export function EditorMcpLiveButton() {
+  const bridge = typeof window === 'undefined' ? undefined : window.veltoDesktop;
+  return bridge ? <McpLiveButton store={useEditorStore} bridge={bridge} /> : null;
 }

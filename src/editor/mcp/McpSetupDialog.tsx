@@ -1,9 +1,10 @@
 // "MCP Server Setup": the client configuration that starts the server on the workspace file.
-import { useEffect, useRef, useState } from 'react';
-import { Check, Copy, X } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { Check, Copy } from 'lucide-react';
 import type { McpConfigRecord, VeltoDesktopBridge } from '../../desktop/types';
 import { errorMessage } from '../../shared/utils/errors';
 import type { EditorStore } from '../store';
+import { Button, Dialog } from '../ui';
 import './mcp.css';
 
 export const COPIED_MS = 1600;
@@ -20,17 +21,18 @@ export function McpSetupDialog({
   onClose,
 }: {
   store: EditorStore;
-  bridge: Pick<VeltoDesktopBridge, 'getMcpConfig'>;
+  /** Absent outside the desktop application, where there is no configuration to show. */
+  bridge: Pick<VeltoDesktopBridge, 'getMcpConfig'> | undefined;
   onClose: () => void;
 }) {
   const [loaded, setLoaded] = useState<Loaded>(null);
   const [copied, setCopied] = useState(false);
   const project = store((state) => state.project);
-  const doneRef = useRef<HTMLButtonElement>(null);
 
   useEffect(() => {
     let open = true;
-    bridge.getMcpConfig(project).then(
+    const asked = bridge ? bridge.getMcpConfig(project) : Promise.reject(new Error('MCP configuration is unavailable'));
+    asked.then(
       (record) => open && setLoaded({ record }),
       (error: unknown) => open && setLoaded({ error: errorMessage(error, 'MCP configuration is unavailable') }),
     );
@@ -46,8 +48,6 @@ export function McpSetupDialog({
     return () => clearTimeout(timer);
   }, [copied]);
 
-  useEffect(() => doneRef.current?.focus(), []);
-
   const record = loaded && 'record' in loaded ? loaded.record : null;
   const copy = (text: string) => {
     void navigator.clipboard?.writeText(text).then(
@@ -57,63 +57,54 @@ export function McpSetupDialog({
   };
 
   return (
-    <div
-      className="velto-dialog-backdrop"
-      onPointerDown={(event) => event.target === event.currentTarget && onClose()}
-      onKeyDown={(event) => event.key === 'Escape' && onClose()}
-    >
-      <section className="velto-dialog velto-mcp-setup" role="dialog" aria-modal="true" aria-labelledby="velto-mcp-setup-title">
-        <header className="velto-dialog-header">
-          <div>
-            <p className="velto-dialog-eyebrow">DESKTOP INTEGRATION</p>
-            <h2 id="velto-mcp-setup-title">Velto MCP Server</h2>
-          </div>
-          <button type="button" className="velto-icon-button" aria-label="Close MCP setup" onClick={onClose}>
-            <X size={16} aria-hidden="true" />
-          </button>
-        </header>
-        <div className="velto-dialog-body">
-          <p className="velto-mcp-lead">Control every project with one MCP configuration</p>
-          <p className="velto-dialog-note">
-            Velto keeps an internal workspace synchronized with the active project. Your project does not need to be saved as a JSON file.
-          </p>
-          {loaded && 'error' in loaded && (
-            <p className="velto-dialog-error" role="alert">
-              {loaded.error}
-            </p>
-          )}
-          {record?.available && (
-            <>
-              <dl className="velto-mcp-facts">
-                <dt>Workspace</dt>
-                <dd>{record.projectPath}</dd>
-                <dt>Server</dt>
-                <dd>{record.serverPath}</dd>
-                <dt>Transport</dt>
-                <dd>stdio · spawned by client</dd>
-              </dl>
-              <div className="velto-mcp-config-head">
-                <label htmlFor="velto-mcp-config">MCP client configuration</label>
-                <button type="button" className="velto-button" onClick={() => copy(configurationText(record))}>
-                  {copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />}
-                  {copied ? 'Copied' : 'Copy Config'}
-                </button>
-              </div>
-              <textarea id="velto-mcp-config" className="velto-mcp-config" readOnly spellCheck={false} value={configurationText(record)} rows={12} />
-              <p className="velto-dialog-note">
-                Add this configuration once, then use the MCP button beside the project name. Live mode follows whichever project is active and
-                applies external MCP changes directly in the editor.
-              </p>
-            </>
-          )}
-        </div>
-        <footer className="velto-dialog-footer">
-          <span className="velto-dialog-note">22 tools · 2 resources · active-project access</span>
-          <button type="button" ref={doneRef} className="velto-button velto-button-primary" onClick={onClose}>
+    <Dialog
+      kicker="DESKTOP INTEGRATION"
+      title="Velto MCP Server"
+      closeLabel="Close MCP setup"
+      onClose={onClose}
+      width={640}
+      className="velto-mcp-setup"
+      footer={
+        <>
+          <span className="velto-dialog-footer-note">22 tools · 2 resources · active-project access</span>
+          <Button variant="primary" data-autofocus onClick={onClose}>
             Done
-          </button>
-        </footer>
-      </section>
-    </div>
+          </Button>
+        </>
+      }
+    >
+      <p className="velto-mcp-lead">Control every project with one MCP configuration</p>
+      <p className="velto-muted">
+        Velto keeps an internal workspace synchronized with the active project. Your project does not need to be saved as a JSON file.
+      </p>
+      {loaded && 'error' in loaded && (
+        <p className="velto-mcp-error" role="alert">
+          {loaded.error}
+        </p>
+      )}
+      {record?.available && (
+        <>
+          <dl className="velto-mcp-facts">
+            <dt>Workspace</dt>
+            <dd>{record.projectPath}</dd>
+            <dt>Server</dt>
+            <dd>{record.serverPath}</dd>
+            <dt>Transport</dt>
+            <dd>stdio · spawned by client</dd>
+          </dl>
+          <div className="velto-mcp-config-head">
+            <label htmlFor="velto-mcp-config">MCP client configuration</label>
+            <Button icon={copied ? <Check size={14} aria-hidden="true" /> : <Copy size={14} aria-hidden="true" />} onClick={() => copy(configurationText(record))}>
+              {copied ? 'Copied' : 'Copy Config'}
+            </Button>
+          </div>
+          <textarea id="velto-mcp-config" className="velto-mcp-config" readOnly spellCheck={false} value={configurationText(record)} rows={12} />
+          <p className="velto-muted">
+            Add this configuration once, then use the MCP button beside the project name. Live mode follows whichever project is active and applies
+            external MCP changes directly in the editor.
+          </p>
+        </>
+      )}
+    </Dialog>
   );
 }

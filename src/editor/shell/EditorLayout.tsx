@@ -1,4 +1,4 @@
-// The editor's frame: menu bar (browser only), toolbar, the left, centre and
+// The editor's frame: the top bar (with menus in the browser only), toolbar, the left, centre and
 // right docks with their resize handles, and the bottom dock.
 import type { CSSProperties } from 'react';
 import { useEditorStore } from '../store';
@@ -18,7 +18,7 @@ export function EditorLayout({ desktop }: { desktop: boolean }) {
 
   return (
     <div className="velto-editor" data-testid="editor-shell" data-play-mode={playMode} style={style}>
-      {!desktop && <MenuBar />}
+      <MenuBar desktop={desktop} />
       <div className="velto-toolbar-slot">
         <SlotPanels slot="toolbar" />
       </div>

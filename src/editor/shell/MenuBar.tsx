@@ -1,8 +1,10 @@
-// The in-window menu bar of the browser editor, with the project's name and
+// The editor's top bar: the in-window menus (browser only; the desktop has the
+// native menu), the MCP Live button (desktop only), the project's name and
 // whether it has unsaved changes. Menus open on click, follow the pointer
 // across the bar while one is open, close on Escape or a press elsewhere.
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { Circle, CheckCircle2 } from 'lucide-react';
+import { EditorMcpLiveButton } from '../mcp/McpLiveButton';
 import { useEditorStore } from '../store';
 import { getCommand, isCommandEnabled, runCommand } from './commandRegistry';
 import { BROWSER_MENUS, type MenuDefinition } from './menuModel';
@@ -52,7 +54,7 @@ function MenuPanel({ menu, onDone }: { menu: MenuDefinition; onDone(): void }) {
   );
 }
 
-export function MenuBar() {
+export function MenuBar({ desktop = false }: { desktop?: boolean }) {
   const [open, setOpen] = useState<string | null>(null);
   const bar = useRef<HTMLElement>(null);
   const name = useEditorStore((state) => state.project.name);
@@ -79,27 +81,30 @@ export function MenuBar() {
       <span className="velto-menubar-mark" aria-hidden="true">
         V
       </span>
-      <div className="velto-menubar-menus" role="menubar">
-        {BROWSER_MENUS.map((menu) => (
-          <div key={menu.label} className="velto-menubar-entry">
-            <button
-              type="button"
-              role="menuitem"
-              aria-haspopup="menu"
-              aria-expanded={open === menu.label}
-              className="velto-menubar-button"
-              onClick={() => setOpen(open === menu.label ? null : menu.label)}
-              onPointerEnter={() => {
-                if (open !== null && open !== menu.label) setOpen(menu.label);
-              }}
-            >
-              {menu.label}
-            </button>
-            {open === menu.label && <MenuPanel menu={menu} onDone={() => setOpen(null)} />}
-          </div>
-        ))}
-      </div>
+      {!desktop && (
+        <div className="velto-menubar-menus" role="menubar">
+          {BROWSER_MENUS.map((menu) => (
+            <div key={menu.label} className="velto-menubar-entry">
+              <button
+                type="button"
+                role="menuitem"
+                aria-haspopup="menu"
+                aria-expanded={open === menu.label}
+                className="velto-menubar-button"
+                onClick={() => setOpen(open === menu.label ? null : menu.label)}
+                onPointerEnter={() => {
+                  if (open !== null && open !== menu.label) setOpen(menu.label);
+                }}
+              >
+                {menu.label}
+              </button>
+              {open === menu.label && <MenuPanel menu={menu} onDone={() => setOpen(null)} />}
+            </div>
+          ))}
+        </div>
+      )}
       <div className="velto-menubar-project">
+        {desktop && <EditorMcpLiveButton />}
         <span className="velto-menubar-name">{name}</span>
         {unsaved ? (
           <span className="velto-save-status" data-state="unsaved" title="This project has changes that have not been saved">

@@ -14,4 +14,6 @@ export function setupShell(): void {
   registerBuiltinPanels();
   registerDialog('new-project', () => import('./NewProjectDialog'));
   registerDialog('keyboard-shortcuts', () => import('./ShortcutReferenceDialog'));
+  registerDialog('build', () => import('../build/BuildDialog'));
+  registerDialog('mcp-setup', () => import('../mcp/McpSetup'));
 }
