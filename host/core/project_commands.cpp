@@ -83,11 +83,8 @@ void register_project_commands(CommandRegistry& registry) {
     if (!done) return fail(done.error());
     return json(nullptr);
   });
-  add(registry, "read_game_save", [](const json&, CommandContext& ctx) -> Result<json> {
-    auto text = read_game_save(ctx.env.app_data_dir);
-    if (!text) return fail(text.error());
-    return text->has_value() ? json(**text) : json(nullptr);
-  });
+  add(registry, "read_game_save",
+      [](const json&, CommandContext& ctx) -> Result<json> { return read_game_save(ctx.env.app_data_dir); });
   add(registry, "write_game_save", [](const json& args, CommandContext& ctx) -> Result<json> {
     auto written = write_game_save(ctx.env.app_data_dir, args.at("text").get<std::string>());
     if (!written) return fail(written.error());

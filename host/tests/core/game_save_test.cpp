@@ -9,23 +9,76 @@ namespace velto {
 namespace {
 
 using nlohmann::json;
+using testing::read_text;
 using testing::TempDir;
+using testing::write_text;
 
-TEST(GameSave, NoFileReadsAsNothingAndEachWriteReplacesTheWholeText) {
+class GameSave : public ::testing::Test {
+ protected:
   TempDir dir;
-  const auto app_data = dir / "app-data";
-  auto before = read_game_save(app_data);
-  ASSERT_TRUE(before.ok());
-  EXPECT_FALSE(before->has_value());
-  ASSERT_TRUE(write_game_save(app_data, R"({"score":10,"name":"Ana"})").ok());
-  ASSERT_TRUE(write_game_save(app_data, R"({"score":3})").ok());
-  auto after = read_game_save(app_data);
-  ASSERT_TRUE(after.ok());
-  EXPECT_EQ(after->value(), R"({"score":3})");
-  EXPECT_EQ(testing::read_text(app_data / kGameSaveFileName), R"({"score":3})");
+  std::filesystem::path app_data = dir / "app-data";
+  std::filesystem::path file() const { return app_data / kGameSaveFileName; }
+  std::vector<std::string> folder_entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(app_data)) names.push_back(entry.path().filename());
+    return names;
+  }
+};
+
+TEST_F(GameSave, ReadsNothingBeforeTheFirstSaveAndTheTextAfterwards) {
+  auto none = read_game_save(app_data);
+  ASSERT_TRUE(none.ok()) << none.error();
+  EXPECT_TRUE(none->is_null());
+  write_text(file(), "{\"level\":3}");
+  auto text = read_game_save(app_data);
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(*text, json("{\"level\":3}"));
 }
 
-TEST(GameSave, CommandsReadNullThenTheWrittenTextAndRefuseAMissingText) {
+TEST_F(GameSave, ACorruptFileIsReadAsTextForTheGameToRefuse) {
+  write_text(file(), "{\"name\":\"\xff\"");
+  auto text = read_game_save(app_data);
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(*text, json("{\"name\":\"\xEF\xBF\xBD\""));
+}
+
+TEST_F(GameSave, ThreeWritesInARowLeaveTheThirdRecordAndNoTemporaryFile) {
+  for (const char* record : {"{\"step\":1}", "{\"step\":2}", "{\"step\":3}"}) {
+    auto written = write_game_save(app_data, record);
+    ASSERT_TRUE(written.ok()) << written.error();
+  }
+  EXPECT_EQ(read_text(file()), "{\"step\":3}");
+  EXPECT_EQ(folder_entries(), std::vector<std::string>{kGameSaveFileName});
+}
+
+struct RefusedSave {
+  const char* name;
+  const char* text;
+  const char* message_part;
+};
+
+class GameSaveRefuses : public GameSave, public ::testing::WithParamInterface<RefusedSave> {};
+
+TEST_P(GameSaveRefuses, TextThatIsNoRecordAndKeepsTheLastSave) {
+  ASSERT_TRUE(write_game_save(app_data, "{\"kept\":true}").ok());
+  auto refused = write_game_save(app_data, GetParam().text);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find(GetParam().message_part), std::string::npos) << refused.error();
+  EXPECT_EQ(read_text(file()), "{\"kept\":true}");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameSaveRefuses,
+                         ::testing::Values(RefusedSave{"HalfARecord", "{\"step\":", "line 1"},
+                                           RefusedSave{"AList", "[1,2]", "must be a JSON object"},
+                                           RefusedSave{"Empty", "", "line 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameSave, AnUnknownApplicationDataFolderIsAnError) {
+  EXPECT_FALSE(read_game_save({}).ok());
+  EXPECT_FALSE(write_game_save({}, "{}").ok());
+}
+
+TEST(GameSaveCommands, ReadNullThenTheWrittenTextAndRefuseAMissingText) {
   TempDir dir;
   CommandRegistry registry;
   register_project_commands(registry);

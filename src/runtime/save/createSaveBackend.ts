@@ -5,13 +5,10 @@ import { AppDataFileSaveBackend, type SaveFileHost } from './AppDataFileSaveBack
 import { LocalStorageSaveBackend } from './LocalStorageSaveBackend';
 import type { SaveStorageBackend } from './saveTypes';
 
-export const READ_GAME_SAVE_COMMAND = 'read_game_save' as const;
-export const WRITE_GAME_SAVE_COMMAND = 'write_game_save' as const;
-
 export const shellSaveFileHost: SaveFileHost = {
-  read: () => invoke(READ_GAME_SAVE_COMMAND),
+  read: () => invoke('read_game_save'),
   write: async (text) => {
-    await invoke(WRITE_GAME_SAVE_COMMAND, { text });
+    await invoke('write_game_save', { text });
   },
 };
 
