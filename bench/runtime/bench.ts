@@ -1,14 +1,22 @@
-// Headless frame-tick benchmark: a generated scene of 1,000 entities, 200 of them carrying a
-// script that moves its transform every frame, run for 600 frames from a manual frame source.
-// Prints the median tick time and its ratio to a plain loop doing the same transform writes.
+// Headless frame-tick benchmark: generated scenes of 1,000 entities with 200 scripts and of 4,000
+// entities with 800 scripts, each script moving its transform every frame, run for 600 frames
+// from a manual frame source. Prints the first start and first frame of a game in this process
+// (cold), the median tick (warm), its ratio to a plain loop making the same writes through
+// references held from the start (the floor), and how the tick grows with the scene.
 import { createSpriteRenderer, createScript, createTransform } from '../../src/engine/components/factories';
 import { GameRuntime } from '../../src/runtime/GameRuntime';
 import { ManualFrameSource } from '../../src/runtime/frameSource';
 import { compileScriptAsset } from '../../src/script-workspace/compiler/compileScriptAsset';
 import type { AssetData, EntityData, ProjectData, SceneData, TransformComponent } from '../../src/shared/types';
+import { median, ms, percentile, reportAgainstTarget } from '../support/figures';
 
-const ENTITIES = 1000;
-const SCRIPTED = 200;
+interface Size {
+  entities: number;
+  scripted: number;
+}
+
+const SMALL: Size = { entities: 1000, scripted: 200 };
+const LARGE: Size = { entities: 4000, scripted: 800 };
 const FRAMES = 600;
 const WARMUP_FRAMES = 120;
 const FRAME_MS = 1000 / 60;
@@ -35,10 +43,10 @@ function entityRecord(index: number, scriptAssetId: string | null): EntityData {
   return { id: `entity_${index}`, name: `Entity ${index}`, enabled: true, parentId: null, children: [], components };
 }
 
-function generatedProject(script: AssetData): ProjectData {
+function generatedProject(script: AssetData, size: Size): ProjectData {
   // Scripted entities are spread through the scene so lookups are not all near the front.
-  const step = ENTITIES / SCRIPTED;
-  const entities = Array.from({ length: ENTITIES }, (_, index) => entityRecord(index, index % step === 0 ? script.id : null));
+  const step = size.entities / size.scripted;
+  const entities = Array.from({ length: size.entities }, (_, index) => entityRecord(index, index % step === 0 ? script.id : null));
   const scene: SceneData = { schemaVersion: 1, id: 'scene_bench', name: 'Bench', entities, rootEntityIds: entities.map((entity) => entity.id) };
   return {
     schemaVersion: 1,
@@ -55,18 +63,16 @@ function generatedProject(script: AssetData): ProjectData {
   };
 }
 
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+interface RuntimeRun {
+  /** The start of the game: scene copy, systems, every script created and started. */
+  startMs: number;
+  /** The first frame after the start, before the engine has optimised anything. */
+  firstTickMs: number;
+  ticks: number[];
+  errors: number;
 }
 
-function percentile(values: number[], fraction: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * fraction))];
-}
-
-async function runtimeTicks(project: ProjectData): Promise<{ ticks: number[]; errors: number }> {
+async function runtimeTicks(project: ProjectData): Promise<RuntimeRun> {
   const frames = new ManualFrameSource(0);
   let errors = 0;
   const runtime = new GameRuntime(
@@ -83,7 +89,12 @@ async function runtimeTicks(project: ProjectData): Promise<{ ticks: number[]; er
     },
     { frameSource: frames },
   );
+  const startBegan = performance.now();
   await runtime.start(null);
+  const startMs = performance.now() - startBegan;
+  const firstBegan = performance.now();
+  frames.frame(FRAME_MS);
+  const firstTickMs = performance.now() - firstBegan;
   for (let i = 0; i < WARMUP_FRAMES; i += 1) frames.frame(FRAME_MS);
   const ticks: number[] = [];
   for (let i = 0; i < FRAMES; i += 1) {
@@ -94,7 +105,7 @@ async function runtimeTicks(project: ProjectData): Promise<{ ticks: number[]; er
   const moved = runtime.getScene().entities[0].components[0] as TransformComponent;
   if (!(moved.position.x > 0)) throw new Error('the scripts did not move their transforms');
   runtime.stop();
-  return { ticks, errors };
+  return { startMs, firstTickMs, ticks, errors };
 }
 
 interface Mover {
@@ -104,8 +115,9 @@ interface Mover {
   elapsed: number;
 }
 
-// The same writes without the runtime: each mover finds its entity record and Transform by id in
-// the scene's lists, as every entity view does, and writes the new position.
+// The same writes without the runtime: each mover finds its entity record and Transform by a scan
+// of the scene's lists and writes the new position. Slower than the runtime, so no baseline; it
+// is printed to show what the lookups alone would cost.
 function plainLoopWithLookup(scene: SceneData, movers: Mover[], delta: number): void {
   for (const mover of movers) {
     mover.elapsed += delta;
@@ -142,7 +154,25 @@ function plainTicks(project: ProjectData, direct: boolean): number[] {
   return ticks;
 }
 
+interface SizeFigures {
+  run: RuntimeRun;
+  tick: number;
+  held: number;
+  byId: number;
+}
+
+function measureSize(script: AssetData, size: Size): Promise<SizeFigures> {
+  const project = generatedProject(script, size);
+  return runtimeTicks(project).then((run) => ({
+    run,
+    tick: median(run.ticks),
+    held: median(plainTicks(project, true)),
+    byId: median(plainTicks(project, false)),
+  }));
+}
+
 async function main(): Promise<void> {
+  const compileBegan = performance.now();
   const script = await compileScriptAsset({
     id: 'asset_mover',
     name: 'Mover.ts',
@@ -152,24 +182,31 @@ async function main(): Promise<void> {
     size: 0,
     sourceText: MOVER_SOURCE,
   } as AssetData);
+  const compileMs = performance.now() - compileBegan;
   if (typeof script.compiledSource !== 'string') throw new Error(`Mover.ts did not compile: ${script.diagnostics?.join('; ')}`);
-  const project = generatedProject(script);
-  const { ticks, errors } = await runtimeTicks(project);
-  const lookup = plainTicks(project, false);
-  const direct = plainTicks(project, true);
-  const tickMedian = median(ticks);
-  const lookupMedian = median(lookup);
-  const directMedian = median(direct);
-  const format = (ms: number) => `${ms.toFixed(4)} ms`;
-  console.log(`runtime: ${ENTITIES} entities, ${SCRIPTED} script instances, ${FRAMES} headless frames`);
-  console.log(`median tick:                      ${format(tickMedian)} (p95 ${format(percentile(ticks, 0.95))}, target <= 2 ms)`);
-  console.log(`plain loop, records found by id:  ${format(lookupMedian)}`);
-  console.log(`plain loop, held references:      ${format(directMedian)}`);
-  console.log(`ratio to the plain loop (by id):  ${(tickMedian / lookupMedian).toFixed(2)} (target <= 3)`);
-  console.log(`ratio to held references:         ${(tickMedian / directMedian).toFixed(2)}`);
+  // The small scene runs first, so its start and first frame are the cold figures of this process.
+  const small = await measureSize(script, SMALL);
+  const large = await measureSize(script, LARGE);
+  console.log(`runtime: headless frames from a manual frame source, ${FRAMES} measured after ${WARMUP_FRAMES + 1} warm-up frames`);
+  console.log(`cold, first in this process: TypeScript load and compile of the script ${ms(compileMs)}; game start ${ms(small.run.startMs)}; first frame ${ms(small.run.firstTickMs, 3)}`);
+  let errors = 0;
+  for (const [size, figures] of [
+    [SMALL, small],
+    [LARGE, large],
+  ] as const) {
+    const name = `${size.entities.toLocaleString('en')} entities / ${size.scripted} scripts`;
+    console.log(`${name}: game start ${ms(figures.run.startMs)}, first frame ${ms(figures.run.firstTickMs, 3)}`);
+    const tickShown = `${ms(figures.tick, 4)} (p95 ${ms(percentile(figures.run.ticks, 0.95), 4)})`;
+    if (size === SMALL) reportAgainstTarget(`${name}, median tick`, figures.tick, 2, tickShown, ' ms');
+    else console.log(`${name}, median tick: ${tickShown}`);
+    console.log(`${name}, plain loop with held references: ${ms(figures.held, 4)}; with records found by a scan: ${ms(figures.byId, 4)}`);
+    reportAgainstTarget(`${name}, tick ratio to the held-reference loop`, figures.tick / figures.held, 10, (figures.tick / figures.held).toFixed(2));
+    errors += figures.run.errors;
+  }
+  // Four times the entities and scripts: linear growth is 4.
+  reportAgainstTarget('tick growth, 4,000/800 over 1,000/200', large.tick / small.tick, 4.4, (large.tick / small.tick).toFixed(2));
   if (errors > 0) throw new Error(`${errors} script errors during the run`);
 }
-
 main().catch((error) => {
   console.error(error instanceof Error ? error.message : error);
   process.exit(1);
