@@ -70,9 +70,12 @@ function placePanelChildren(panel: UIPanelComponent, rect: UIRect, children: rea
 /** Screen rectangles of every UI-placed entity of the scene, by entity id. */
 export function resolveUIRects(scene: SceneData, viewport: Vector2): Map<string, UIRect> {
   const entities = scene.entities;
+  const rects = new Map<string, UIRect>();
+  // Scenes without a canvas have no UI at all; most game scenes take this exit every frame, so it
+  // comes before any index is built (the renderer and focus navigation ask every frame).
+  if (!entities.some((entity) => enabledOf(entity, 'UICanvas'))) return rects;
   const byId = new Map<string, EntityData>();
   const childrenOf = new Map<string, EntityData[]>();
-  let anyCanvas = false;
   for (const entity of entities) {
     byId.set(entity.id, entity);
     if (entity.parentId) {
@@ -80,11 +83,7 @@ export function resolveUIRects(scene: SceneData, viewport: Vector2): Map<string,
       if (list) list.push(entity);
       else childrenOf.set(entity.parentId, [entity]);
     }
-    if (!anyCanvas && enabledOf(entity, 'UICanvas')) anyCanvas = true;
   }
-  const rects = new Map<string, UIRect>();
-  // Scenes without a canvas have no UI at all; most game scenes take this exit every frame.
-  if (!anyCanvas) return rects;
 
   const resolved = new Map<string, UIRect | null>();
   const panelPlaced = new Map<string, UIRect>();
