@@ -7,6 +7,7 @@ import type { Page } from 'playwright-core';
 import { build } from 'vite';
 import { launchChromium, startStaticServer } from '../../e2e/support/web';
 import { WEBGL_ARGS } from '../../e2e/render-support/page';
+import { reportAgainstTarget } from '../support/figures';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 
@@ -17,6 +18,7 @@ interface Results {
   particles: { patch: Timing; frame: Timing };
   rebuild2000: { rebuild: Timing };
   parented: { patch: Timing };
+  coldRebuild: number;
 }
 
 const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, mean ${t.meanMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms`;
@@ -88,15 +90,17 @@ async function main(): Promise<void> {
       const ratioPatch = results.sprites.patch.medianMs / results.bare.update.medianMs;
       const ratioFrame = results.sprites.frame.medianMs / results.bare.frame.medianMs;
       console.log('Scene renderer, headless Chromium with SwiftShader WebGL, 640 × 360; 10,000-sprite figures pooled over three alternating rounds');
-      console.log(`10,000 moving sprites, per-frame patch (updateRuntimeScene): ${ms(results.sprites.patch)} (target at most 8 ms)`);
+      console.log(`cold, first in the page: first full rebuild of the 10,000-entity scene ${results.coldRebuild.toFixed(1)} ms`);
+      reportAgainstTarget('10,000 moving sprites, per-frame patch (updateRuntimeScene), median', results.sprites.patch.medianMs, 6, ms(results.sprites.patch), ' ms');
       console.log(`10,000 moving sprites, patch + draw: ${ms(results.sprites.frame)}`);
       console.log(`10,000 sprites, patch with nothing moved (bookkeeping only): ${ms(results.sprites.still)}`);
       console.log(`bare Pixi loop moving the same sprites, update: ${ms(results.bare.update)}; update + draw: ${ms(results.bare.frame)}`);
-      console.log(`ratio to the bare loop: frame (patch + draw) ${ratioFrame.toFixed(2)} (target at most 1.5); update only ${ratioPatch.toFixed(2)}`);
-      console.log(`2,000 sprites and 500 live particles, per-frame patch: ${ms(results.particles.patch)} (target at most 8 ms)`);
+      reportAgainstTarget('ratio to the bare loop, patch only', ratioPatch, 1.3, ratioPatch.toFixed(2));
+      reportAgainstTarget('ratio to the bare loop, frame (patch + draw)', ratioFrame, 1.5, ratioFrame.toFixed(2));
+      reportAgainstTarget('2,000 sprites and 500 live particles, per-frame patch, median', results.particles.patch.medianMs, 8, ms(results.particles.patch), ' ms');
       console.log(`10,000 moving sprites, 9,900 of them children of 100 moving parents, per-frame patch: ${ms(results.parented.patch)}`);
-      console.log(`full rebuild of a 2,000-entity scene: ${ms(results.rebuild2000.rebuild)} (target at most 250 ms)`);
-      console.log(`full rebuild of a 10,000-entity scene: ${ms(results.sprites.rebuild)}`);
+      reportAgainstTarget('full rebuild of a 2,000-entity scene, median', results.rebuild2000.rebuild.medianMs, 250, ms(results.rebuild2000.rebuild), ' ms');
+      console.log(`full rebuild of a 10,000-entity scene (warm): ${ms(results.sprites.rebuild)}`);
     } finally {
       await browser.close();
       await server.close();

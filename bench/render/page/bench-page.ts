@@ -106,7 +106,9 @@ async function benchRenderer(scene: SceneData, frames: number) {
     still.push(performance.now() - start);
   }
   renderer.destroy();
-  return { rebuild: rebuilds.slice(1), patch, frame, still };
+  // The first rebuild of a renderer loads nothing from a cache; the first of the page also runs
+  // every rendering path for the first time.
+  return { firstRebuild: rebuilds[0], rebuild: rebuilds.slice(1), patch, frame, still };
 }
 
 // The fair baseline draws exactly what the renderer draws: the same sprites (size, anchor, tint) in
@@ -180,7 +182,9 @@ async function run() {
   const particles = once(await benchRenderer(spriteScene(2000, 5, 100), frames));
   const parented = once(await benchRenderer(spriteScene(10000, 0, 0, 100), frames));
   const rebuild2000 = once(await benchRenderer(spriteScene(2000), 10));
-  return { sprites, bare, particles, rebuild2000, parented };
+  // The very first renderer of the page is the first round's: its first rebuild is the cold figure.
+  const coldRebuild = spriteRounds[0].firstRebuild;
+  return { sprites, bare, particles, rebuild2000, parented, coldRebuild };
 }
 
 (window as unknown as { runRenderBenchmark: typeof run }).runRenderBenchmark = run;
