@@ -1,5 +1,11 @@
-// Load and edit figures of the project model on a large generated project: 5,000 entities in 10
-// scenes, 300 assets and 50 clips. Prints medians over repeated runs.
+// Load and edit figures of the project model on large generated projects: 5,000 entities in 10
+// scenes (and 10,000 in 20), 300 assets and 50 clips. The cold figure is the first parse in a
+// fresh process, as a user meets it when opening a project; warm figures are medians over
+// repeated runs in this process.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import type { AnimationClip, AssetData, EngineComponent, ProjectData, SceneData, SpriteRendererComponent } from '../../src/shared/types';
 import {
@@ -14,8 +20,8 @@ import {
 import { Scene } from '../../src/engine/core';
 import { createStarterProject, normalizeProjectData, ProjectStorage } from '../../src/engine/project';
 import { createId } from '../../src/shared/utils';
+import { median, reportAgainstTarget } from '../support/figures';
 
-const SCENES = 10;
 const ENTITIES_PER_SCENE = 500;
 const ASSETS = 300;
 const CLIPS = 50;
@@ -46,7 +52,7 @@ function generateScene(sceneIndex: number, assetIds: string[]): SceneData {
   return scene.serialize();
 }
 
-function generateProject(): ProjectData {
+function generateProject(sceneCount: number): ProjectData {
   const base = createStarterProject();
   const assets: AssetData[] = Array.from({ length: ASSETS }, (_, i) => ({
     id: createId('asset'),
@@ -71,13 +77,8 @@ function generateProject(): ProjectData {
     frames: Array.from({ length: 8 }, (_, f) => ({ id: createId('animation_frame'), spriteAssetId: assetIds[(i + f) % ASSETS] })),
     events: [{ id: createId('animation_event'), name: 'step', time: 0.1 }],
   }));
-  const scenes = Array.from({ length: SCENES }, (_, i) => generateScene(i, assetIds));
+  const scenes = Array.from({ length: sceneCount }, (_, i) => generateScene(i, assetIds));
   return { ...base, activeSceneId: scenes[0].id, scenes, assets: [...base.assets, ...assets], animations: [...base.animations, ...clips] };
-}
-
-function median(samples: number[]): number {
-  const sorted = [...samples].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
 }
 
 function measure(runs: number, work: () => void): { median: number; max: number } {
@@ -103,7 +104,29 @@ function editScene(project: ProjectData, sceneIndex: number, edit: (scene: Scene
 
 const fmt = (ms: number) => `${ms.toFixed(2)} ms`;
 
-const text = JSON.stringify(generateProject());
+const here = path.dirname(new URL(import.meta.url).pathname);
+const work = mkdtempSync(path.join(tmpdir(), 'velto-model-bench-'));
+
+/** The first parse of the text in a new process, three processes, the median. */
+function coldParse(projectText: string, name: string): number {
+  const file = path.join(work, name);
+  writeFileSync(file, projectText);
+  const samples = Array.from({ length: 3 }, () =>
+    Number(execFileSync(process.execPath, ['--import', 'tsx', path.join(here, 'coldParse.ts'), file], { encoding: 'utf8' }).trim()),
+  );
+  return median(samples);
+}
+
+const text = JSON.stringify(generateProject(10));
+const largeText = JSON.stringify(generateProject(20));
+let cold5000: number;
+let cold10000: number;
+try {
+  cold5000 = coldParse(text, 'project-5000.velto');
+  cold10000 = coldParse(largeText, 'project-10000.velto');
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
 const loaded = ProjectStorage.parse(text);
 const entityCount = loaded.scenes.reduce((sum, scene) => sum + scene.entities.length, 0);
 console.log(
@@ -111,11 +134,15 @@ console.log(
     `${loaded.animations.length} clips, ${(text.length / 1e6).toFixed(1)} MB of JSON`,
 );
 
+reportAgainstTarget('cold, first ProjectStorage.parse in a fresh process, 5,000 entities', cold5000, 150, fmt(cold5000), ' ms');
+reportAgainstTarget('cold, first ProjectStorage.parse in a fresh process, 10,000 entities', cold10000, 250, fmt(cold10000), ' ms');
 const jsonOnly = measure(20, () => JSON.parse(text));
 const parse = measure(20, () => ProjectStorage.parse(text));
+const largeParse = measure(10, () => ProjectStorage.parse(largeText));
 const normalizeOnly = measure(20, () => normalizeProjectData(loaded));
-console.log(`JSON.parse alone:                        median ${fmt(jsonOnly.median)}, max ${fmt(jsonOnly.max)}`);
-console.log(`ProjectStorage.parse (parse + normalise): median ${fmt(parse.median)}, max ${fmt(parse.max)} (target <= 150 ms)`);
+console.log(`JSON.parse alone (the floor):             median ${fmt(jsonOnly.median)}, max ${fmt(jsonOnly.max)}`);
+console.log(`ProjectStorage.parse (parse + normalise): median ${fmt(parse.median)}, max ${fmt(parse.max)}; ratio to JSON.parse ${(parse.median / jsonOnly.median).toFixed(2)}`);
+console.log(`ProjectStorage.parse of 10,000 entities:  median ${fmt(largeParse.median)}, max ${fmt(largeParse.max)}`);
 console.log(`normalizeProjectData of a document:      median ${fmt(normalizeOnly.median)}, max ${fmt(normalizeOnly.max)}`);
 
 let renamed = loaded;
@@ -129,8 +156,8 @@ const update = measure(200, () => {
     scene.updateComponent(id, { ...sprite, tint: '#ff0000' });
   });
 });
-console.log(`Scene rename on a 500-entity scene:       median ${fmt(rename.median)}, max ${fmt(rename.max)} (target <= 3 ms)`);
-console.log(`Scene updateComponent on the same scene:  median ${fmt(update.median)}, max ${fmt(update.max)} (target <= 3 ms)`);
+reportAgainstTarget('Scene rename on a 500-entity scene, median', rename.median, 3, `median ${fmt(rename.median)}, max ${fmt(rename.max)}`, ' ms');
+reportAgainstTarget('Scene updateComponent on the same scene, median', update.median, 3, `median ${fmt(update.median)}, max ${fmt(update.max)}`, ' ms');
 
 function sharing(next: ProjectData): string {
   const otherScenes = next.scenes.every((scene, i) => i === 3 || scene === loaded.scenes[i]);
