@@ -29,17 +29,31 @@ void remove_quietly(const fs::path& path) {
 
 // The sidecar's own words; a sidecar that died silently still gets a message
 // the build window can show instead of an empty one.
-std::string sidecar_failure_text(const ProgramOutcome& outcome) {
+std::string sidecar_failure_text(const ProgramOutcome& outcome, std::chrono::milliseconds limit) {
+  if (outcome.ended_on_quit) return kBuildStoppedOnQuitMessage;
+  if (outcome.timed_out) return build_time_limit_message(limit);
   std::string text = trim_white_space(lossy_utf8(outcome.standard_error));
   if (!text.empty()) return text;
   if (outcome.signalled) return "The Velto build service was ended by signal " + std::to_string(outcome.signal_number);
   return "The Velto build service failed with exit code " + std::to_string(outcome.exit_code);
 }
 
+std::string count_of(long long count, const char* unit) {
+  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
+std::string build_time_limit_message(std::chrono::milliseconds limit) {
+  const long long ms = limit.count();
+  const std::string span = ms % 60000 == 0 ? count_of(ms / 60000, "minute")
+                           : ms % 1000 == 0 ? count_of(ms / 1000, "second")
+                                            : count_of(ms, "millisecond");
+  return "The Velto build service did not finish within " + span + " and was stopped";
+}
+
 Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsRuntimeSearch& runtime,
-                                           const nlohmann::json& request) {
+                                           const nlohmann::json& request, std::chrono::milliseconds time_limit) {
   if (env.cache_dir.empty()) return fail("The application cache directory is unknown");
   const fs::path builder_folder = env.cache_dir / "builder";
   std::error_code ec;
@@ -69,13 +83,13 @@ Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsR
   auto outcome = run_program(program,
                              {lossy_utf8(script->string()), lossy_utf8(request_path.string()),
                               lossy_utf8(result_path.string()), lossy_utf8(runtime_folder->string())},
-                             extra_environment);
+                             extra_environment, ProgramLimits{time_limit});
   if (!outcome) return fail(std::string(kBuildServiceStartMessage) + " " + outcome.error());
 
   remove_quietly(request_path);
   if (!outcome->succeeded()) {
     remove_quietly(result_path);
-    return fail(sidecar_failure_text(*outcome));
+    return fail(sidecar_failure_text(*outcome, time_limit));
   }
 
   auto text = read_file_bytes(result_path);

@@ -381,9 +381,13 @@ Result<std::string> replace_plist_string(const std::string& text, const std::str
 }
 
 Status sign_portable_macos_app(const fs::path& bundle, const fs::path& signer) {
-  auto outcome =
-      run_program(signer.string(), {"--force", "--deep", "--sign", "-", "--timestamp=none", bundle.string()});
+  // Signing a bundle takes seconds; one that hangs must not hold the build.
+  auto outcome = run_program(signer.string(), {"--force", "--deep", "--sign", "-", "--timestamp=none", bundle.string()},
+                             {}, ProgramLimits{std::chrono::minutes(5)});
   if (!outcome) return fail("Could not start the built-in macOS code signer: " + outcome.error());
+  if (outcome->timed_out || outcome->ended_on_quit) {
+    return fail("Could not ad-hoc sign the exported macOS app: the code signer was stopped");
+  }
   if (!outcome->succeeded()) {
     return fail("Could not ad-hoc sign the exported macOS app: " +
                 trim_white_space(lossy_utf8(outcome->standard_error)));

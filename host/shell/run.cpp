@@ -122,7 +122,10 @@ int run(int argc, char** argv) {
     if (!shell.portable()) app.installEventFilter(new FileOpenFilter(shell));
     shell.show_main_window();
     status = QApplication::exec();
+    // The last window is gone: a second launch must start its own editor
+    // rather than hand over to this one, which is leaving.
     shell_for_launches = nullptr;
+    single_instance.reset();
     shell.shutdown();
   }
   return status;

@@ -10,6 +10,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 
+#include "core/child_process.h"
 #include "core/mcp_watcher.h"
 #include "core/portable_game.h"
 #include "core/portable_window.h"
@@ -82,8 +83,10 @@ Shell::~Shell() {
 void Shell::shutdown() {
   if (closing_.exchange(true)) return;
   hub_->close();
-  // Tasks waiting for the GUI thread see `closing_` and give up; a running
-  // build finishes its step before the process ends.
+  // A running build's child process is ended (and no new one starts), so the
+  // task waiting for it returns at once; tasks waiting for the GUI thread see
+  // `closing_` and give up.
+  end_running_programs();
   tasks_.waitForDone();
   files_.waitForDone();
   (void)state_->with([](DesktopStateInner& inner) {

@@ -156,6 +156,19 @@ TEST(BuilderSidecar, ASilentFailureStillGetsAMessage) {
   }
 }
 
+TEST(BuilderSidecar, ASidecarPastTheTimeLimitIsEndedWithAClearMessage) {
+  FakeHost host;
+  host.runtime("echo '{}' > \"$3\"; sleep 30");
+  auto result = run_builder_sidecar(host.env, host.tools.runtime, kWebRequest, std::chrono::milliseconds(300));
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "The Velto build service did not finish within 300 milliseconds and was stopped");
+  EXPECT_EQ(host.builder_files(), "");
+  EXPECT_EQ(build_time_limit_message(kBuildTimeLimit),
+            "The Velto build service did not finish within 10 minutes and was stopped");
+  EXPECT_EQ(build_time_limit_message(std::chrono::seconds(1)),
+            "The Velto build service did not finish within 1 second and was stopped");
+}
+
 TEST(BuilderSidecar, SuccessWithoutAResultFileFailsWithTheSystemText) {
   FakeHost host;
   host.runtime("exit 0");
