@@ -7,7 +7,9 @@
 // One command prints its JSON result on stdout (exit 0) or its error text on
 // stderr (exit 1); "-" reads the arguments from stdin (documents larger than a
 // command line allows). A batch runs JSON lines in order on one DesktopState.
-#include <malloc.h>
+#if defined(__linux__)
+#include <malloc.h>  // mallopt; macOS has no such header
+#endif
 #include <sys/mman.h>
 
 #include <chrono>

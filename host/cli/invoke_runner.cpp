@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -14,6 +15,22 @@
 namespace velto::cli {
 
 using nlohmann::json;
+
+namespace {
+
+// Linux can fault the whole mapping in at once; elsewhere pages come in as read.
+#if defined(MAP_POPULATE)
+constexpr int kPopulateFlag = MAP_POPULATE;
+#else
+constexpr int kPopulateFlag = 0;
+#endif
+
+}  // namespace
+
+std::chrono::duration<double, std::milli> batch_sleep_duration(double milliseconds) {
+  // Far-off values would overflow the clock's arithmetic and not wait at all.
+  return std::chrono::duration<double, std::milli>(std::clamp(milliseconds, 0.0, kMaxBatchSleepMilliseconds));
+}
 
 void LineWriter::json_line(const nlohmann::json& value) {
   std::lock_guard<std::mutex> guard(mutex_);
@@ -95,7 +112,7 @@ std::optional<json> InvokeRunner::run_batch_line(std::string_view line) {
     if (!ms.is_number() || ms.get<double>() < 0) {
       return json{{"ok", false}, {"error", "sleep needs a non-negative number of milliseconds"}};
     }
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms.get<double>()));
+    std::this_thread::sleep_for(batch_sleep_duration(ms.get<double>()));
     return std::nullopt;
   }
   if (!request.is_object() || !request.contains("command") || !request.at("command").is_string()) {
@@ -140,8 +157,8 @@ ArgumentText ArgumentText::from_stdin() {
   if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     const off_t offset = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (offset == 0) {
-      void* mapped =
-          ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, 0);
+      void* mapped = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | kPopulateFlag,
+                            STDIN_FILENO, 0);
       if (mapped != MAP_FAILED) {
         result.mapped_ = static_cast<char*>(mapped);
         result.mapped_size_ = static_cast<size_t>(info.st_size);

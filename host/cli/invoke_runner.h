@@ -2,6 +2,7 @@
 // guarded stdout for every result and event line.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -14,6 +15,12 @@
 #include "core/commands.h"
 
 namespace velto::cli {
+
+// The longest wait a batch's {"sleep": MS} line asks for: a minute.
+inline constexpr double kMaxBatchSleepMilliseconds = 60'000;
+
+// The wait of a {"sleep": MS} line, clamped to 0 .. kMaxBatchSleepMilliseconds.
+std::chrono::duration<double, std::milli> batch_sleep_duration(double milliseconds);
 
 // Every line on stdout goes through here, so that events from other threads
 // (file watchers, builds) never interleave with results.

@@ -38,6 +38,10 @@ struct McpWatcherHandle {
 struct DesktopStateInner {
   std::optional<std::filesystem::path> project_path;
   std::optional<std::string> mcp_workspace_text;
+  // Counts the host's writes of the workspace file, once as each begins and
+  // once as it ends: odd while one is under way. A watcher read that overlaps
+  // a write is not taken for someone else's change.
+  uint64_t mcp_workspace_writes = 0;
   std::optional<OpenedProject> pending_opened_project;
   std::optional<nlohmann::json> preview_project;
   std::optional<nlohmann::json> portable_game;

@@ -22,9 +22,13 @@ class RunningWatcher {
 
 bool stopped(const McpWatcherHandle& handle) { return handle.stop.load(std::memory_order_acquire); }
 
-enum class Tick { Continue, End };
+}  // namespace
 
-Tick watch_once(DesktopState& state, const EventEmitter& emit, const std::filesystem::path& workspace) {
+McpTick mcp_watch_once(DesktopState& state, const EventEmitter& emit, const std::filesystem::path& workspace) {
+  using Tick = McpTick;
+  auto writes = state.with([](DesktopStateInner& inner) { return inner.mcp_workspace_writes; });
+  if (!writes) return Tick::End;
+  if (*writes % 2 == 1) return Tick::Continue;  // the host is writing; read next time
   // A missing, half-written or invalid file is tried again on the next tick.
   auto text = read_utf8_file(workspace);
   if (!text) return Tick::Continue;
@@ -34,6 +38,9 @@ Tick watch_once(DesktopState& state, const EventEmitter& emit, const std::filesy
   // Only a text that differs from the host's last write (or the last change
   // already delivered) is news; this keeps the editor's own writes home.
   auto changed = state.with([&](DesktopStateInner& inner) {
+    // A host write began or ended during the read: what was read may be the
+    // text before it, so it is read again on the next tick.
+    if (inner.mcp_workspace_writes != *writes) return false;
     if (!inner.mcp_live || inner.mcp_workspace_text == *text) return false;
     inner.mcp_workspace_text = *text;
     return true;
@@ -50,8 +57,6 @@ Tick watch_once(DesktopState& state, const EventEmitter& emit, const std::filesy
   return Tick::Continue;
 }
 
-}  // namespace
-
 void run_mcp_watcher(DesktopState& state, EventEmitter emit, std::filesystem::path workspace,
                      std::shared_ptr<McpWatcherHandle> handle) {
   RunningWatcher running;
@@ -61,7 +66,7 @@ void run_mcp_watcher(DesktopState& state, EventEmitter emit, std::filesystem::pa
     // A watcher stopped during its sleep leaves at once rather than reading
     // the file (and the state) one last time.
     if (stopped(*handle)) return;
-    if (watch_once(state, emit, workspace) == Tick::End) return;
+    if (mcp_watch_once(state, emit, workspace) == McpTick::End) return;
   } while (!stopped(*handle));
 }
 

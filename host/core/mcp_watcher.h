@@ -13,6 +13,14 @@ namespace velto {
 
 inline constexpr std::chrono::milliseconds kMcpWatchInterval{150};
 
+enum class McpTick { Continue, End };
+
+// One tick of the watcher: reads and parses the file and emits it when it is
+// a valid project whose text is neither the host's own nor already
+// delivered. A read that overlaps a write of the host's is tried again on the
+// next tick. `End` when the state's lock is poisoned.
+McpTick mcp_watch_once(DesktopState& state, const EventEmitter& emit, const std::filesystem::path& workspace);
+
 // Polls until `handle->stop` is set (or the state's lock is poisoned). Each
 // tick reads and parses the file; a valid project whose text differs from
 // the last text written or delivered is emitted to every window.

@@ -46,9 +46,23 @@ Result<McpWorkspaceWrite> sync_mcp_workspace(DesktopState& state, const HostEnvi
   auto path = mcp_workspace_path(env);
   if (!path) return fail(path.error());
   std::string text = to_file_text(project);
-  if (auto written = atomic_write(*path, text); !written) return fail(written.error());
-  auto recorded = state.with([&](DesktopStateInner& inner) { inner.mcp_workspace_text = text; });
-  if (!recorded) return fail(recorded.error());
+  // The text is the host's own before it reaches the file, so no watcher tick
+  // can see it there first and hand it back as news.
+  auto before = state.with([&](DesktopStateInner& inner) {
+    std::optional<std::string> previous = std::move(inner.mcp_workspace_text);
+    inner.mcp_workspace_text = text;
+    ++inner.mcp_workspace_writes;
+    return previous;
+  });
+  if (!before) return fail(before.error());
+  auto written = atomic_write(*path, text);
+  auto ended = state.with([&](DesktopStateInner& inner) {
+    ++inner.mcp_workspace_writes;
+    // The file still holds the old text; it stays the host's own.
+    if (!written && inner.mcp_workspace_text == text) inner.mcp_workspace_text = std::move(*before);
+  });
+  if (!written) return fail(written.error());
+  if (!ended) return fail(ended.error());
   return McpWorkspaceWrite{std::move(*path), std::move(text)};
 }
 

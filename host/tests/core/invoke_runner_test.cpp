@@ -89,6 +89,17 @@ TEST(InvokeRunner, OneCommandPrintsItsResultOrItsError) {
   }
 }
 
+TEST(InvokeRunner, BatchSleepsAreClampedToAMinute) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  EXPECT_EQ(batch_sleep_duration(1e300), Ms(60000));
+  EXPECT_EQ(batch_sleep_duration(60001), Ms(60000));
+  EXPECT_EQ(batch_sleep_duration(2.5), Ms(2.5));
+  EXPECT_EQ(batch_sleep_duration(0), Ms(0));
+  // The clamped wait is one the clock can add to now without overflowing.
+  const auto now = std::chrono::steady_clock::now();
+  EXPECT_GT(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(batch_sleep_duration(1e300)), now);
+}
+
 TEST(InvokeRunner, ABatchRunsLinesInOrderOnOneState) {
   TempDir dir;
   const auto project = dir / "p/game.velto";

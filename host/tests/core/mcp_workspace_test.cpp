@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -127,6 +128,22 @@ TEST_F(McpLive, TheHostsOwnSyncIsNeverEchoed) {
   EXPECT_EQ(read_text(workspace_), project_named("C").dump(2) + "\n");
   std::this_thread::sleep_for(450ms);
   EXPECT_TRUE(log_.entries().empty());
+}
+
+TEST_F(McpLive, TicksRacingTheHostsWritesNeverEchoThem) {
+  ASSERT_TRUE(set_mcp_live(state_, env_, log_.emitter(), true, project_named("A")).ok());
+  std::atomic<bool> done{false};
+  std::thread ticker([&] {
+    while (!done.load()) mcp_watch_once(state_, log_.emitter(), workspace_);
+  });
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(sync_mcp_workspace(state_, env_, project_named(std::to_string(i))).ok());
+  done = true;
+  ticker.join();
+  EXPECT_TRUE(log_.entries().empty()) << log_.entries().size() << " of the host's own writes came back";
+  // An outside change is still news.
+  external_write(workspace_, project_named("outside").dump());
+  EXPECT_EQ(mcp_watch_once(state_, log_.emitter(), workspace_), McpTick::Continue);
+  EXPECT_FALSE(log_.entries().empty());
 }
 
 TEST_F(McpLive, InvalidWritesAreIgnoredAndALaterValidOneDelivered) {
