@@ -27,6 +27,6 @@ export function registerBuiltinPanels(): void {
   registerPanel({ id: 'console', slot: 'bottom', title: 'Console', order: 10, load: () => import('./ConsolePanel') });
   placeholder('input-map', 'bottom', 'Input Map', 20, 'Actions and their bindings appear here.');
   placeholder('animation', 'bottom', 'Animation', 30, 'Clips and animator controllers appear here.');
-  placeholder('tilemap', 'bottom', 'Tilemap', 40, 'Select an entity with a Tilemap to paint tiles.');
+  registerPanel({ id: 'tilemap', slot: 'bottom', title: 'Tilemap', order: 40, load: () => import('../scene-view/TilemapPanel') });
   placeholder('prefabs', 'bottom', 'Prefabs', 50, 'Select an object tree and choose From selection.');
 }
