@@ -44,9 +44,9 @@ export function SceneTabs({ store = useEditorStore }: { store?: EditorStore }) {
   };
   const active = scenes.find((scene) => scene.id === activeId);
   return (
-    <nav className="velto-scenebar" aria-label="Scenes">
+    <nav className="velto-scenebar" aria-label="Scene tabs">
       <span className="velto-scenebar-label">SCENES</span>
-      <div className="velto-scenebar-tab-list" role="tablist">
+      <div className="velto-scenebar-tab-list" role="tablist" aria-label="Scenes">
         {scenes.map((scene, index) => {
           const isActive = scene.id === activeId;
           return (
