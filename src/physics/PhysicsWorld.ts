@@ -111,7 +111,7 @@ export class PhysicsWorld {
       if (this.#records.has(record.entityId)) continue;
       this.#records.set(record.entityId, record);
       this.#recordList.push(record);
-      this.#bodies.push(record.body);
+      for (const body of record.bodies) this.#bodies.push(body);
       for (const [part, owner] of owners) this.#owners.set(part.id, owner);
       const motion = kept.get(record.entityId);
       if (motion && record.bodyType !== 'static') {
@@ -303,7 +303,7 @@ export class PhysicsWorld {
       if (carried.passThrough) this.#letThrough(pair);
       return;
     }
-    if (this.#oneWayPasses(ownerA, ownerB) || this.#oneWayPasses(ownerB, ownerA)) this.#letThrough(pair);
+    if (this.#oneWayPasses(ownerA, pair.bodyA, ownerB) || this.#oneWayPasses(ownerB, pair.bodyB, ownerA)) this.#letThrough(pair);
   }
 
   #letThrough(pair: Matter.Pair): void {
@@ -311,12 +311,20 @@ export class PhysicsWorld {
     this.#passThrough.add(pair.id);
   }
 
-  #oneWayPasses(oneWay: PartOwner, other: PartOwner): boolean {
+  // A static one-way body made of separate parts (a tilemap) is judged by the part touched.
+  #oneWayPasses(oneWay: PartOwner, oneWayPart: Matter.Body, other: PartOwner): boolean {
     if (!oneWay.collider.oneWay) return false;
-    const oneWayBody = this.#records.get(oneWay.entityId);
-    const otherBody = this.#records.get(other.entityId);
-    if (!oneWayBody || !otherBody) return false;
-    return passesOneWay(oneWay, oneWayBody, otherBody, Matter.Body.getVelocity(otherBody.body), Matter.Body.getVelocity(oneWayBody.body));
+    const oneWayRecord = this.#records.get(oneWay.entityId);
+    const otherRecord = this.#records.get(other.entityId);
+    if (!oneWayRecord || !otherRecord) return false;
+    const oneWayBody = oneWayRecord.bodies.length > 1 ? oneWayPart : oneWayRecord.body;
+    return passesOneWay(
+      oneWay,
+      oneWayBody,
+      otherRecord.body,
+      Matter.Body.getVelocity(otherRecord.body),
+      Matter.Body.getVelocity(oneWayRecord.body),
+    );
   }
 
   // Carried contacts that the first step after a rebuild did not report again have ended.

@@ -26,6 +26,10 @@ export interface PartOwner {
 
 export interface BodyRecord {
   body: Matter.Body;
+  // The engine bodies added to the world: the body itself, or for a static body of several parts
+  // each part on its own (nothing moves them, and the engine's broad phase then sees each part's
+  // own bounds instead of one box around a whole tilemap).
+  bodies: Matter.Body[];
   entityId: string;
   // The body's position minus the entity's world position, in the body's own frame (turned back
   // by the body's angle), so that it can be turned by whatever angle the body has later.
@@ -135,8 +139,9 @@ export function buildEntityBody(entity: EntityData, scene: SceneData, context: B
   }
   if (parts.length === 0 || !first) return undefined;
 
+  const separate = bodyType === 'static' && parts.length > 1;
   const body =
-    parts.length === 1
+    parts.length === 1 || separate
       ? parts[0]
       : Matter.Body.create({
           parts,
@@ -145,13 +150,15 @@ export function buildEntityBody(entity: EntityData, scene: SceneData, context: B
           restitution: first.options.restitution,
           collisionFilter: { group: 0, category: filter.category, mask: filter.mask },
         });
-  if (parts.length > 1) owners.push([body, first.owner]);
-  // Built unrotated; turning about the entity's position gives the body the entity's angle.
-  if (angleDegrees !== 0) rotateBodyAbout(body, (angleDegrees * Math.PI) / 180, position);
+  if (parts.length > 1 && !separate) owners.push([body, first.owner]);
+  const bodies = separate ? parts : [body];
+  for (const made of bodies) {
+    // Built unrotated; turning about the entity's position gives the body the entity's angle.
+    if (angleDegrees !== 0) rotateBodyAbout(made, (angleDegrees * Math.PI) / 180, position);
+    if (bodyType === 'static') Matter.Body.setStatic(made, true);
+  }
 
-  if (bodyType === 'static') {
-    Matter.Body.setStatic(body, true);
-  } else {
+  if (bodyType !== 'static') {
     const density = densities.length > 0 ? densities.reduce((sum, value) => sum + value, 0) / densities.length : 1;
     Matter.Body.setMass(body, Math.max(0.001, finiteOr(rigidbody?.mass, 1) * density));
     if (rigidbody?.fixedRotation !== false) Matter.Body.setInertia(body, Infinity);
@@ -160,5 +167,5 @@ export function buildEntityBody(entity: EntityData, scene: SceneData, context: B
   const offsetWorld = { x: body.position.x - position.x, y: body.position.y - position.y };
   const originOffset = rotateVector(offsetWorld.x, offsetWorld.y, -angleDegrees);
   const gravityScale = bodyType === 'dynamic' ? finiteOr(rigidbody?.gravityScale, 1) : 0;
-  return { record: { body, entityId: entity.id, originOffset, bodyType, gravityScale }, owners };
+  return { record: { body, bodies, entityId: entity.id, originOffset, bodyType, gravityScale }, owners };
 }

@@ -3,7 +3,7 @@
 import type Matter from 'matter-js';
 import type { CollisionEvent, RawContactPoint2D, Vector2 } from '../shared/types';
 import { rotateVector } from '../shared/utils/transforms';
-import type { BodyRecord, PartOwner } from './bodyBuilder';
+import type { PartOwner } from './bodyBuilder';
 
 export type ContactPhase = 'enter' | 'stay' | 'exit';
 
@@ -73,15 +73,21 @@ export function pairEvents(
  * the other body is behind the collider's surface (against its direction) by more than the
  * tolerance, or moves against the direction faster than the tolerance allows.
  */
-export function passesOneWay(oneWay: PartOwner, oneWayBody: BodyRecord, otherBody: BodyRecord, otherVelocity: Vector2, ownVelocity: Vector2): boolean {
+export function passesOneWay(
+  oneWay: PartOwner,
+  oneWayBody: Matter.Body,
+  otherBody: Matter.Body,
+  otherVelocity: Vector2,
+  ownVelocity: Vector2,
+): boolean {
   const collider = oneWay.collider;
   const raw = collider.oneWayDirection ?? { x: 0, y: -1 };
   const length = Math.hypot(raw.x, raw.y) || 1;
-  const direction = rotateVector(raw.x / length, raw.y / length, (oneWayBody.body.angle * 180) / Math.PI);
+  const direction = rotateVector(raw.x / length, raw.y / length, (oneWayBody.angle * 180) / Math.PI);
   const tolerance = Math.max(0, Number.isFinite(collider.oneWayTolerance) ? collider.oneWayTolerance : 0);
   const u =
-    (otherBody.body.position.x - oneWayBody.body.position.x) * direction.x +
-    (otherBody.body.position.y - oneWayBody.body.position.y) * direction.y;
+    (otherBody.position.x - oneWayBody.position.x) * direction.x +
+    (otherBody.position.y - oneWayBody.position.y) * direction.y;
   const v = (otherVelocity.x - ownVelocity.x) * direction.x + (otherVelocity.y - ownVelocity.y) * direction.y;
   return u < -tolerance || v > tolerance * 0.05;
 }
