@@ -66,7 +66,35 @@ function clamp(value: number, min: number, max: number): number {
   return Math.min(max, Math.max(min, value));
 }
 
-type SurfaceElement = EventTarget & Partial<TouchSurface> & { getBoundingClientRect?: () => { left: number; top: number; width: number; height: number } };
+interface Box {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+}
+
+type SurfaceElement = EventTarget &
+  Partial<TouchSurface> & {
+    clientWidth?: number;
+    clientHeight?: number;
+    offsetLeft?: number;
+    offsetTop?: number;
+    getBoundingClientRect?: () => Box;
+  };
+
+// Where the picture is shown inside the surface's box. A canvas styled to keep its aspect ratio
+// ("object-fit: contain", as the game pages do) shows the viewport letterboxed in the middle; a
+// pointer over the bars lies outside the game.
+function contentBox(surface: SurfaceElement, rect: Box, viewport: Vector2 | null): Box {
+  if (!viewport || viewport.x <= 0 || viewport.y <= 0) return rect;
+  const view = surface.ownerDocument?.defaultView;
+  const fit = view && surface instanceof view.Element ? view.getComputedStyle(surface).objectFit : '';
+  if (fit !== 'contain') return rect;
+  const scale = Math.min(rect.width / viewport.x, rect.height / viewport.y);
+  const width = viewport.x * scale;
+  const height = viewport.y * scale;
+  return { left: rect.left + (rect.width - width) / 2, top: rect.top + (rect.height - height) / 2, width, height };
+}
 
 export class InputManager {
   readonly #configuration: InputConfiguration;
@@ -433,11 +461,16 @@ export class InputManager {
     return pointer.pointerType === 'touch' || this.#previewActive;
   }
 
-  #updatePointer(pointer: PointerEvent): void {
+  #surfaceBox(): Box {
     const target = this.#target;
-    const rect = target?.getBoundingClientRect?.() ?? { left: 0, top: 0, width: 0, height: 0 };
-    const local = { x: pointer.clientX - rect.left, y: pointer.clientY - rect.top };
-    this.#pointer = this.#viewport ? scalePointerToViewport(local, { x: rect.width, y: rect.height }, this.#viewport) : local;
+    const rect = target?.getBoundingClientRect?.() ?? { left: 0, top: 0, width: target?.clientWidth ?? 0, height: target?.clientHeight ?? 0 };
+    return target ? contentBox(target, rect, this.#viewport) : rect;
+  }
+
+  #updatePointer(pointer: PointerEvent): void {
+    const box = this.#surfaceBox();
+    const local = { x: pointer.clientX - box.left, y: pointer.clientY - box.top };
+    this.#pointer = this.#viewport ? scalePointerToViewport(local, { x: box.width, y: box.height }, this.#viewport) : local;
   }
 
   #surfaceSize(): Vector2 {
@@ -506,10 +539,19 @@ export class InputManager {
   #overlayState() {
     const size = this.#surfaceSize();
     const target = this.#target;
-    const displayed = { x: target?.clientWidth ?? size.x, y: target?.clientHeight ?? size.y };
+    const rect = target?.getBoundingClientRect?.() ?? { left: 0, top: 0, width: target?.clientWidth ?? 0, height: target?.clientHeight ?? 0 };
+    const shown = this.#surfaceBox();
+    const box = {
+      left: (target?.offsetLeft ?? 0) + shown.left - rect.left,
+      top: (target?.offsetTop ?? 0) + shown.top - rect.top,
+      width: shown.width,
+      height: shown.height,
+    };
+    const displayed = { x: shown.width, y: shown.height };
     const stickTouch = this.#stickPointer === null ? undefined : this.#touches.get(this.#stickPointer);
     return {
       controls: this.#controls,
+      box,
       size,
       scale: { x: displayed.x / Math.max(1, size.x), y: displayed.y / Math.max(1, size.y) },
       held: (key: string) => this.#pressed.has(key),

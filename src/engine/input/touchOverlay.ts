@@ -11,6 +11,8 @@ const DPAD_LABELS: Record<DpadDirection, string> = { up: '▲', down: '▼', lef
 
 export interface TouchOverlayState {
   controls: TouchControlsSettings;
+  /** Where the game's picture is shown, in pixels of the container. */
+  box: { left: number; top: number; width: number; height: number };
   /** Logical viewport size. */
   size: Vector2;
   /** Displayed surface size ÷ logical size, per axis. */
@@ -22,10 +24,6 @@ export interface TouchOverlayState {
 
 export interface TouchSurface {
   readonly parentElement: HTMLElement | null;
-  readonly offsetLeft: number;
-  readonly offsetTop: number;
-  readonly clientWidth: number;
-  readonly clientHeight: number;
   readonly ownerDocument: Document;
 }
 
@@ -46,15 +44,15 @@ function styleCircle(element: HTMLElement, diameter: Vector2, opacity: number): 
 }
 
 export class TouchOverlay {
-  readonly #surface: TouchSurface;
+  readonly #document: Document;
   readonly #layer: HTMLDivElement;
   readonly #held = new Map<string, HTMLElement>();
   #knob: HTMLElement | undefined;
   #knobLimit = 0;
 
   constructor(surface: TouchSurface, container: HTMLElement) {
-    this.#surface = surface;
-    const layer = surface.ownerDocument.createElement('div');
+    this.#document = surface.ownerDocument;
+    const layer = this.#document.createElement('div');
     layer.className = TOUCH_OVERLAY_CLASS;
     layer.setAttribute('aria-hidden', 'true');
     Object.assign(layer.style, {
@@ -72,18 +70,18 @@ export class TouchOverlay {
 
   /** Lays the controls out again (settings, surface size) and shows the held state. */
   rebuild(state: TouchOverlayState): void {
-    const surface = this.#surface;
+    const { box } = state;
     Object.assign(this.#layer.style, {
-      left: `${surface.offsetLeft}px`,
-      top: `${surface.offsetTop}px`,
-      width: `${surface.clientWidth}px`,
-      height: `${surface.clientHeight}px`,
+      left: `${box.left}px`,
+      top: `${box.top}px`,
+      width: `${box.width}px`,
+      height: `${box.height}px`,
     });
     this.#layer.replaceChildren();
     this.#held.clear();
     this.#knob = undefined;
     const { controls, size, scale } = state;
-    const document = surface.ownerDocument;
+    const document = this.#document;
     const stick = controls.stick;
     if (stick.enabled && stick.mode === 'dpad') {
       for (const direction of DPAD_DIRECTIONS) {
