@@ -9,6 +9,7 @@ import { ManualFrameSource } from '../../src/runtime/frameSource';
 import { compileScriptAsset } from '../../src/script-workspace/compiler/compileScriptAsset';
 import type { AssetData, EntityData, ProjectData, SceneData, TransformComponent } from '../../src/shared/types';
 import { median, ms, percentile, reportAgainstTarget } from '../support/figures';
+import { runAnimationSection } from './animationBench';
 
 interface Size {
   entities: number;
@@ -206,6 +207,7 @@ async function main(): Promise<void> {
   // Four times the entities and scripts: linear growth is 4.
   reportAgainstTarget('tick growth, 4,000/800 over 1,000/200', large.tick / small.tick, 4.4, (large.tick / small.tick).toFixed(2));
   if (errors > 0) throw new Error(`${errors} script errors during the run`);
+  await runAnimationSection();
 }
 main().catch((error) => {
   console.error(error instanceof Error ? error.message : error);

@@ -8,9 +8,8 @@ import type {
   SpriteRendererComponent,
   TransformComponent,
 } from '../../shared/types';
-import { getAnimationClipDuration } from '../../shared/utils/animationTiming';
 import { getTransform } from '../../shared/utils/transforms';
-import { resolveAnimationTime, spriteFrameAt } from './SpriteAnimation';
+import { clipTiming, localAnimationTime, spriteFrameIndexAt, type ClipTiming } from './SpriteAnimation';
 
 type KeyValue = AnimationKeyframe['value'];
 
@@ -92,15 +91,19 @@ function writeTrackValue(
  * writes change values only, never the scene's structure.
  */
 export function applyAnimationClip(entity: EntityData, clip: AnimationClip, elapsed: number): void {
-  const duration = getAnimationClipDuration(clip);
-  const t = resolveAnimationTime(clip, elapsed).time;
+  applyAnimationClipWith(entity, clip, clipTiming(clip), elapsed);
+}
+
+/** `applyAnimationClip` with the clip's timing already worked out. */
+export function applyAnimationClipWith(entity: EntityData, clip: AnimationClip, timing: ClipTiming, elapsed: number): void {
+  const t = localAnimationTime(timing, elapsed);
   const sprite = firstSpriteRenderer(entity);
-  if (sprite) {
-    const sample = spriteFrameAt(clip, duration, t);
-    if (sample) sprite.assetId = sample.frame.spriteAssetId;
+  if (sprite && clip.frames) {
+    const index = spriteFrameIndexAt(timing, t);
+    if (index >= 0) sprite.assetId = clip.frames[index].spriteAssetId;
   }
-  const tracks = clip.tracks ?? [];
-  if (tracks.length === 0) return;
+  const tracks = clip.tracks;
+  if (!tracks || tracks.length === 0) return;
   const transform = getTransform(entity);
   for (const track of tracks) {
     const value = sampleAnimationTrack(track, t);

@@ -1,7 +1,12 @@
 // Where a clip is after some elapsed playback time, and which sprite frame shows then. Shared by
 // the runtime's animation system and the editor's timeline.
-import type { AnimationClip, SpriteAnimationFrame } from '../../shared/types';
-import { getAnimationClipDuration, getAnimationPlaybackMode, getSpriteFrameDuration } from '../../shared/utils/animationTiming';
+import type { AnimationClip, AnimationPlaybackMode, SpriteAnimationFrame } from '../../shared/types';
+import {
+  getAnimationClipDuration,
+  getAnimationEventTime,
+  getAnimationPlaybackMode,
+  getSpriteFrameDuration,
+} from '../../shared/utils/animationTiming';
 
 export interface ResolvedAnimationTime {
   /** Clip-local time in seconds, 0..duration. */
@@ -19,40 +24,81 @@ export interface SampledSpriteFrame {
   endTime: number;
 }
 
-type ClipTiming = Pick<AnimationClip, 'type' | 'duration' | 'fps' | 'frames' | 'playback' | 'loop'>;
+type ClipFields = Pick<AnimationClip, 'type' | 'duration' | 'fps' | 'frames' | 'playback' | 'loop'> & Pick<Partial<AnimationClip>, 'events'>;
 
-export function resolveAnimationTime(clip: ClipTiming, elapsed: number): ResolvedAnimationTime {
-  const duration = getAnimationClipDuration(clip);
-  if (!(duration > 0)) return { time: 0, completed: true, reversed: false };
+/**
+ * A clip's derived timing worked out once: the runtime keeps one per clip instead of summing
+ * frame durations several times per entity and frame.
+ */
+export interface ClipTiming {
+  duration: number;
+  mode: AnimationPlaybackMode;
+  /** End times of the sprite frames; empty for property clips and sprite clips without frames. */
+  frameEnds: number[];
+  /** Clip-local times of the clip's event markers, in marker order. */
+  eventTimes: number[];
+}
+
+export function clipTiming(clip: ClipFields): ClipTiming {
+  const frameEnds: number[] = [];
+  if (clip.type === 'sprite' && Array.isArray(clip.frames)) {
+    let end = 0;
+    for (const frame of clip.frames) {
+      end += getSpriteFrameDuration(clip, frame);
+      frameEnds.push(end);
+    }
+  }
+  return {
+    duration: getAnimationClipDuration(clip),
+    mode: getAnimationPlaybackMode(clip),
+    frameEnds,
+    eventTimes: (clip.events ?? []).map((marker) => getAnimationEventTime(clip, marker)),
+  };
+}
+
+/** The clip-local time at an elapsed playback time. */
+export function localAnimationTime(timing: ClipTiming, elapsed: number): number {
+  const duration = timing.duration;
+  if (!(duration > 0)) return 0;
   const e = Number.isFinite(elapsed) ? Math.max(0, elapsed) : 0;
-  switch (getAnimationPlaybackMode(clip)) {
+  switch (timing.mode) {
     case 'once':
-      return { time: Math.min(duration, e), completed: e >= duration, reversed: false };
+      return Math.min(duration, e);
     case 'ping-pong': {
       const t = e % (2 * duration);
-      return t <= duration ? { time: t, completed: false, reversed: false } : { time: 2 * duration - t, completed: false, reversed: true };
+      return t <= duration ? t : 2 * duration - t;
     }
     case 'loop':
-      return { time: e % duration, completed: false, reversed: false };
+      return e % duration;
   }
 }
 
-// The frame at a clip-local time; the end of the clip shows the last frame, not the first.
-export function spriteFrameAt(clip: Pick<AnimationClip, 'type' | 'fps' | 'frames'>, duration: number, time: number): SampledSpriteFrame | null {
-  const frames = clip.frames;
-  if (clip.type !== 'sprite' || !frames || frames.length === 0) return null;
-  const t = time >= duration ? Math.max(0, duration - Number.EPSILON) : time;
-  let start = 0;
-  for (let index = 0; index < frames.length; index += 1) {
-    const end = start + getSpriteFrameDuration(clip, frames[index]);
-    if (end > t) return { frame: frames[index], index, startTime: start, endTime: end };
-    start = end;
-  }
-  const last = frames.length - 1;
-  return { frame: frames[last], index: last, startTime: start - getSpriteFrameDuration(clip, frames[last]), endTime: start };
+/** Only "once" clips (and clips without length) complete. */
+export function animationCompleted(timing: ClipTiming, elapsed: number): boolean {
+  if (!(timing.duration > 0)) return true;
+  return timing.mode === 'once' && Math.max(0, elapsed) >= timing.duration;
 }
 
-export function sampleSpriteAnimation(clip: ClipTiming, elapsed: number): SampledSpriteFrame | null {
-  if (clip.type !== 'sprite' || !clip.frames || clip.frames.length === 0) return null;
-  return spriteFrameAt(clip, getAnimationClipDuration(clip), resolveAnimationTime(clip, elapsed).time);
+export function resolveAnimationTime(clip: ClipFields, elapsed: number): ResolvedAnimationTime {
+  const timing = clipTiming(clip);
+  const time = localAnimationTime(timing, elapsed);
+  const e = Number.isFinite(elapsed) ? Math.max(0, elapsed) : 0;
+  const reversed = timing.mode === 'ping-pong' && timing.duration > 0 && e % (2 * timing.duration) > timing.duration;
+  return { time, completed: animationCompleted(timing, e), reversed };
+}
+
+/** The index of the frame at a clip-local time, or -1 without frames; the end shows the last frame. */
+export function spriteFrameIndexAt(timing: ClipTiming, time: number): number {
+  const ends = timing.frameEnds;
+  if (ends.length === 0) return -1;
+  const t = time >= timing.duration ? Math.max(0, timing.duration - Number.EPSILON) : time;
+  for (let index = 0; index < ends.length; index += 1) if (ends[index] > t) return index;
+  return ends.length - 1;
+}
+
+export function sampleSpriteAnimation(clip: ClipFields, elapsed: number): SampledSpriteFrame | null {
+  const timing = clipTiming(clip);
+  const index = spriteFrameIndexAt(timing, localAnimationTime(timing, elapsed));
+  if (index < 0 || !clip.frames) return null;
+  return { frame: clip.frames[index], index, startTime: index === 0 ? 0 : timing.frameEnds[index - 1], endTime: timing.frameEnds[index] };
 }

@@ -12,9 +12,9 @@ import type {
   ProjectData,
   SceneData,
 } from '../../shared/types';
-import { getAnimationClipDuration, getSpriteFrameDuration } from '../../shared/utils/animationTiming';
+import { getSpriteFrameDuration } from '../../shared/utils/animationTiming';
 import { findSceneEntity } from '../../shared/utils/transforms';
-import { applyAnimationClip } from '../../engine/animation/AnimationEvaluator';
+import { applyAnimationClipWith } from '../../engine/animation/AnimationEvaluator';
 import {
   chooseAnimatorTransition,
   consumeTransitionTriggers,
@@ -24,8 +24,8 @@ import {
   startingAnimatorState,
   type AnimatorParameterValues,
 } from '../../engine/animation/AnimatorStateMachine';
-import { resolveAnimationTime } from '../../engine/animation/SpriteAnimation';
-import { collectAnimationEvents, countAnimationCompletions } from './AnimationEvents';
+import { animationCompleted, clipTiming, localAnimationTime, type ClipTiming } from '../../engine/animation/SpriteAnimation';
+import { collectAnimationEventsWith, countAnimationCompletionsWith } from './AnimationEvents';
 import type { AnimationEvent, AnimatorSnapshot } from './animationTypes';
 import { RuntimeAnimator } from './RuntimeAnimator';
 
@@ -77,6 +77,8 @@ export class AnimationSystem {
   readonly #scene: SceneData;
   readonly #options: AnimationSystemOptions;
   readonly #clips = new Map<string, AnimationClip>();
+  // Clips do not change while a game plays, so their timing is worked out once.
+  readonly #timings = new Map<string, ClipTiming>();
   readonly #controllers = new Map<string, AnimatorController>();
   // Insertion order is the order states were made, which is the update order.
   readonly #states = new Map<string, PlaybackState>();
@@ -91,7 +93,11 @@ export class AnimationSystem {
     this.#project = project;
     this.#scene = scene;
     this.#options = options;
-    for (const clip of project.animations ?? []) if (!this.#clips.has(clip.id)) this.#clips.set(clip.id, clip);
+    for (const clip of project.animations ?? []) {
+      if (this.#clips.has(clip.id)) continue;
+      this.#clips.set(clip.id, clip);
+      this.#timings.set(clip.id, clipTiming(clip));
+    }
     for (const controller of project.animatorControllers ?? []) {
       if (!this.#controllers.has(controller.id)) this.#controllers.set(controller.id, controller);
     }
@@ -110,21 +116,22 @@ export class AnimationSystem {
       if (controller) this.#evaluateTransitions(state, controller, delta);
       const clip = this.#clipOf(state);
       if (!clip) continue;
+      const timing = this.#timings.get(clip.id) as ClipTiming;
       const before = state.time;
       if (state.playing) {
         const stateSpeed = state.currentStateId === null ? 1 : finiteOr(this.#currentState(state, controller)?.speed, 1);
         state.time += delta * this.#animatorSpeed(state.animator) * finiteOr(clip.speed, 1) * stateSpeed;
       }
-      applyAnimationClip(state.entity, clip, state.time);
+      applyAnimationClipWith(state.entity, clip, timing, state.time);
       if (!state.playing) continue;
-      this.#fireEvents(entityId, state, clip, before);
-      this.#fireCompletions(entityId, state, clip, before);
-      if (resolveAnimationTime(clip, state.time).completed) state.playing = false;
+      this.#fireEvents(entityId, state, clip, timing, before);
+      this.#fireCompletions(entityId, state, clip, timing, before);
+      if (animationCompleted(timing, state.time)) state.playing = false;
     }
   }
 
-  #fireEvents(entityId: string, state: PlaybackState, clip: AnimationClip, before: number): void {
-    const occurrences = collectAnimationEvents(clip, before, state.time, !state.eventCursorStarted);
+  #fireEvents(entityId: string, state: PlaybackState, clip: AnimationClip, timing: ClipTiming, before: number): void {
+    const occurrences = collectAnimationEventsWith(clip, timing, before, state.time, !state.eventCursorStarted);
     state.eventCursorStarted = true;
     const send = this.#options.onAnimationEvent;
     if (!send || occurrences.length === 0) return;
@@ -132,9 +139,9 @@ export class AnimationSystem {
     for (const occurrence of occurrences) send(entityId, occurrence.event);
   }
 
-  #fireCompletions(entityId: string, state: PlaybackState, clip: AnimationClip, before: number): void {
+  #fireCompletions(entityId: string, state: PlaybackState, clip: AnimationClip, timing: ClipTiming, before: number): void {
     if (this.#listeners.length === 0) return;
-    const completions = countAnimationCompletions(clip, before, state.time);
+    const completions = countAnimationCompletionsWith(timing, before, state.time);
     if (completions === 0) return;
     const stateName = state.currentStateId === null ? undefined : this.#currentState(state, this.#controllerOf(state.animator))?.name;
     // Gathered before the calls: a callback that subscribes or unsubscribes changes the next round.
@@ -174,7 +181,7 @@ export class AnimationSystem {
       controller,
       state.currentStateId,
       state.time,
-      clip ? getAnimationClipDuration(clip) : null,
+      clip ? (this.#timings.get(clip.id) as ClipTiming).duration : null,
       state.parameters,
     );
     if (!chosen) return;
@@ -422,7 +429,7 @@ export class AnimationSystem {
     };
     this.#states.set(entity.id, state);
     const clip = this.#clipOf(state);
-    if (clip) applyAnimationClip(entity, clip, 0);
+    if (clip) applyAnimationClipWith(entity, clip, this.#timings.get(clip.id) as ClipTiming, 0);
     return state;
   }
 
@@ -455,7 +462,8 @@ export class AnimationSystem {
     const controller = this.#controllerOf(state.animator);
     const current = state.currentStateId === null ? undefined : this.#currentState(state, controller);
     const clip = this.#clipOf(state);
-    const duration = clip ? getAnimationClipDuration(clip) : 0;
+    const timing = clip ? this.#timings.get(clip.id) : undefined;
+    const duration = timing ? timing.duration : 0;
     const parameters: Record<string, boolean | number> = {};
     for (const parameter of controller?.parameters ?? []) {
       parameters[parameter.name] =
@@ -464,10 +472,10 @@ export class AnimationSystem {
           : (state.parameters.values.get(parameter.id) ?? parameter.defaultValue);
     }
     let frame = 0;
-    if (clip && clip.type === 'sprite') {
+    if (clip && timing && clip.type === 'sprite') {
       // The end of a "once" clip is its last frame, not one past it.
       const last = Math.max(0, (clip.frames?.length ?? 0) - 1);
-      frame = Math.min(last, Math.floor(resolveAnimationTime(clip, state.time).time / getSpriteFrameDuration(clip, {})));
+      frame = Math.min(last, Math.floor(localAnimationTime(timing, state.time) / getSpriteFrameDuration(clip, {})));
     }
     return {
       currentStateId: state.currentStateId,
