@@ -1,7 +1,15 @@
 // Compiles 50 generated scripts of 100 lines each through compileScriptAsset
 // and compares the total with calling the transpiler directly on the same
-// sources with the same settings (no property scan, no map rewriting).
+// sources with the same settings (no property scan, no map rewriting). First
+// use: the compiler's load and first compile in this process, and in a page of
+// headless Chromium built as the editor is (the compiler in its own chunk).
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { performance } from 'node:perf_hooks';
+import { build } from 'vite';
+import { launchChromium, startStaticServer } from '../../e2e/support/web';
+import { median, ms, reportAgainstTarget } from '../support/figures';
 import { compileScriptAsset, compilerOptions, type CompilableAsset } from '../../src/script-workspace/compiler/compileScriptAsset';
 import { loadTypeScript } from '../../src/script-workspace/compiler/loadTypeScript';
 
@@ -49,14 +57,36 @@ function generateScript(index: number, lines: number): string {
   return text.join('\n');
 }
 
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+const here = path.dirname(new URL(import.meta.url).pathname);
+
+/** The first compile in a fresh page (compiler chunk fetched and evaluated) and warm compiles after it. */
+async function pageFigures(sourceText: string): Promise<{ firstMs: number; warmMs: number[] }> {
+  const outDir = await mkdtemp(path.join(tmpdir(), 'velto-compile-bench-'));
+  try {
+    await build({ root: path.join(here, 'page'), base: './', logLevel: 'error', build: { outDir, emptyOutDir: true, target: 'chrome102' } });
+    const server = await startStaticServer(outDir);
+    const browser = await launchChromium();
+    try {
+      const page = await browser.newPage();
+      await page.goto(server.url);
+      await page.waitForFunction(() => 'runCompileBenchmark' in window);
+      return await page.evaluate(
+        (text) => (window as unknown as { runCompileBenchmark(text: string): Promise<{ firstMs: number; warmMs: number[] }> }).runCompileBenchmark(text),
+        sourceText,
+      );
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  } finally {
+    await rm(outDir, { recursive: true, force: true });
+  }
 }
 
 async function main(): Promise<void> {
+  const loadBegan = performance.now();
   const ts = await loadTypeScript();
+  const loadMs = performance.now() - loadBegan;
   const assets: CompilableAsset[] = Array.from({ length: SCRIPT_COUNT }, (_, index) => ({
     type: 'script',
     name: `Mover${index}.ts`,
@@ -64,7 +94,9 @@ async function main(): Promise<void> {
   }));
   const options = compilerOptions(ts);
 
+  const firstBegan = performance.now();
   const first = await compileScriptAsset(assets[0]);
+  const firstCompileMs = performance.now() - firstBegan;
   if (first.diagnostics?.length) throw new Error(`generated script does not compile: ${first.diagnostics.join('\n')}`);
   if ((first.scriptProperties?.length ?? 0) !== 4) throw new Error('generated script lost its properties');
   for (const asset of assets) {
@@ -101,11 +133,18 @@ async function main(): Promise<void> {
   const compilerMs = median(compilerTimes.slice(warm));
   const directMs = median(directTimes.slice(warm));
   const ratio = compilerMs / directMs;
+  const oneWarm = compilerMs / SCRIPT_COUNT;
+  const inPage = await pageFigures(assets[0].sourceText ?? '');
+  const pageWarm = median(inPage.warmMs);
   console.log(`script-compile: ${SCRIPT_COUNT} scripts x ${LINES_PER_SCRIPT} lines, median of ${ROUNDS - warm} rounds`);
+  console.log(`  cold, first in this process: TypeScript load ${ms(loadMs, 1)}, first compile ${ms(firstCompileMs, 1)} (warm: ${ms(oneWarm, 2)} per script)`);
+  console.log(
+    `  cold, first in a fresh page of headless Chromium: compiler chunk load and first compile ${ms(inPage.firstMs, 1)}; ` +
+      `warm compile of the same script ${ms(pageWarm, 2)}; ratio ${(inPage.firstMs / pageWarm).toFixed(0)}`,
+  );
   console.log(`  compileScriptAsset total: ${compilerMs.toFixed(1)} ms`);
   console.log(`  transpileModule total:    ${directMs.toFixed(1)} ms`);
-  console.log(`  ratio: ${ratio.toFixed(3)} (target at most ${TARGET_RATIO})`);
-  if (ratio > TARGET_RATIO) console.log('  ratio above target');
+  reportAgainstTarget('  ratio to the bare transpiler', ratio, TARGET_RATIO, ratio.toFixed(3));
 }
 
 void main().catch((error: unknown) => {
