@@ -15,7 +15,8 @@ import {
 import { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { cloneValue, createId } from '../../shared/utils';
 import type { AssetActions } from './editorStoreTypes';
-import { removeAssetFromProject } from './assetRemoval';
+import { removeAssetFromProject, removedAssetIds } from './assetRemoval';
+import { dropRemovedFrames, keptAssetReferences, keptReferencesWarning } from './danglingReferences';
 import { countLabel, replaceById, type StoreContext } from './storeContext';
 
 const folderListOf = (project: ProjectData): AssetFolder[] => project.assetFolders ?? [];
@@ -109,6 +110,8 @@ export function createAssetActions(ctx: StoreContext): AssetActions {
       if (!asset) return;
       ctx.commit(removeAssetFromProject(project, id), `asset:delete:${id}`);
       ctx.log('info', `${asset.name} removed`, 'Assets');
+      const kept = keptReferencesWarning([asset.name], keptAssetReferences(ctx.get().project, removedAssetIds(project.assets, id)));
+      if (kept) ctx.log('warning', kept, 'Assets');
     },
 
     deleteAssets(ids) {
@@ -118,6 +121,10 @@ export function createAssetActions(ctx: StoreContext): AssetActions {
       const next = existing.reduce((document, id) => removeAssetFromProject(document, id), project);
       ctx.commit(next, `asset:delete-many:${joined(existing)}`);
       ctx.log('info', `${countLabel(existing.length, 'asset')} removed`, 'Assets');
+      const removed = new Set(existing.flatMap((id) => [...removedAssetIds(project.assets, id)]));
+      const names = project.assets.filter((asset) => existing.includes(asset.id)).map((asset) => asset.name);
+      const kept = keptReferencesWarning(names, keptAssetReferences(next, removed));
+      if (kept) ctx.log('warning', kept, 'Assets');
     },
 
     createPhysicsMaterial() {
@@ -164,7 +171,11 @@ export function createAssetActions(ctx: StoreContext): AssetActions {
     sliceSpriteAsset(assetId, frames) {
       const { project } = ctx.get();
       const result = sliceSpriteAsset(project, assetId, frames);
-      if (result) ctx.commit(result.project, `asset:slice:${assetId}`);
+      if (!result) return;
+      const image = project.assets.find((asset) => asset.id === assetId);
+      const { project: next, warning } = dropRemovedFrames(project, result.project, image?.name ?? assetId);
+      ctx.commit(next, `asset:slice:${assetId}`);
+      if (warning) ctx.log('warning', warning, 'Assets');
     },
 
     updateSpriteFrame(assetId, update) {

@@ -3,6 +3,7 @@ import type { InputActionDefinition, InputConfiguration, ProjectData } from '../
 import { DEFAULT_TOUCH_CONTROLS } from '../../shared/types';
 import { createInputBinding } from '../../engine/input/defaultInput';
 import { cloneValue } from '../../shared/utils';
+import { removedTouchButtonWarning } from './danglingReferences';
 import type { InputActions } from './editorStoreTypes';
 import type { StoreContext } from './storeContext';
 
@@ -76,7 +77,10 @@ export function createInputActions(ctx: StoreContext): InputActions {
       const { project } = ctx.get();
       const stored = project.input.touchControls ?? cloneValue(DEFAULT_TOUCH_CONTROLS);
       const touchControls = { ...stored, ...cloneValue(update) };
-      ctx.commit(withInput(project, { ...project.input, touchControls }), 'input:touch-controls');
+      const next = withInput(project, { ...project.input, touchControls });
+      ctx.commit(next, 'input:touch-controls');
+      const warning = removedTouchButtonWarning(project, next);
+      if (warning) ctx.log('warning', warning, 'Input');
     },
   };
 }
