@@ -39,8 +39,16 @@ function finite(value: unknown, fallback = 0): number {
   return typeof value === 'number' && Number.isFinite(value) ? value : fallback;
 }
 
+// The engine's own rectangle factory parses an SVG path per body; with the corners given
+// directly a rebuild of a large scene spends its time on the bodies, not on text.
 function rectangle(center: Vector2, width: number, height: number, options: PartOptions, angle = 0): Matter.Body {
-  return Matter.Bodies.rectangle(center.x, center.y, width, height, { ...options, angle });
+  const vertices = [
+    { x: 0, y: 0 },
+    { x: width, y: 0 },
+    { x: width, y: height },
+    { x: 0, y: height },
+  ];
+  return Matter.Body.create({ ...options, angle, position: { x: center.x, y: center.y }, vertices });
 }
 
 function circle(center: Vector2, radius: number, options: PartOptions): Matter.Body {

@@ -166,6 +166,8 @@ export class InputManager {
     windowTarget?.addEventListener('keyup', this.#onKeyUp);
     windowTarget?.addEventListener('blur', this.#onBlur);
     windowTarget?.addEventListener('resize', this.#onResize);
+    // The touch preview may have been asked for before there was a surface to draw it over.
+    if (this.#previewActive) this.#ensureOverlay();
   }
 
   detach(): void {
