@@ -58,7 +58,7 @@ export class PlayModeSession {
         const now = performance.now();
         if (now - this.lastDebugAt < ANIMATOR_DEBUG_INTERVAL_MS) return;
         this.lastDebugAt = now;
-        this.hooks.setAnimatorDebug(snapshots as Record<string, AnimatorSnapshot>);
+        this.hooks.setAnimatorDebug(snapshots);
       },
       onLog: (level, message, location) => this.hooks.log(level, message, runtimeLogSource(location), location),
     });

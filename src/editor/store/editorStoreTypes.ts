@@ -1,5 +1,6 @@
 // The editor store's state and actions. Panels read fields through selectors and
 // change the document only through these actions.
+import type { AnimatorSnapshot } from '../../runtime/animation/animationTypes';
 import type {
   AnimationClip,
   AnimationEventMarker,
@@ -51,17 +52,7 @@ export interface AnimationPreview {
 }
 
 /** The runtime animator's state of one entity while a game plays. */
-export interface AnimatorSnapshot {
-  currentStateId: string | null;
-  currentState: string | null;
-  currentAnimation: string | null;
-  normalizedTime: number;
-  frame: number;
-  playing: boolean;
-  speed: number;
-  activeTransitionId: string | null;
-  parameters: Record<string, boolean | number>;
-}
+export type { AnimatorSnapshot };
 
 export interface EditorFields {
   project: ProjectData;
