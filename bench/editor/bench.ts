@@ -9,6 +9,7 @@ import path from 'node:path';
 import { build } from 'vite';
 import type { Browser } from 'playwright-core';
 import { launchChromium, startStaticServer } from '../../e2e/support/web';
+import { runSceneToolsBench } from './sceneTools';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const repo = path.resolve(here, '..', '..');
@@ -109,6 +110,8 @@ async function main(): Promise<void> {
   } finally {
     await browser.close();
   }
+  // The scene view's section runs in its own browser with WebGL.
+  await runSceneToolsBench();
 }
 
 main().catch((error) => {
