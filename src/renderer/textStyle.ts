@@ -38,6 +38,8 @@ export function textStyleRecord(text: TextRendererComponent): TextStyleRecord {
   return style;
 }
 
+/** One text per distinct style; built by concatenation because every text is checked every frame. */
 export function textStyleSignature(style: TextStyleRecord): string {
-  return JSON.stringify(style);
+  const stroke = style.stroke ? `${style.stroke.color}/${style.stroke.width}` : '';
+  return `${style.align}|${style.fill}|${style.fontFamily}|${style.fontSize}|${style.fontWeight}|${style.letterSpacing}|${style.lineHeight ?? ''}|${stroke}|${style.whiteSpace}|${style.wordWrap}|${style.wordWrapWidth}`;
 }

@@ -69,8 +69,19 @@ export function easeUI(easing: UIButtonAnimationEasing | string, t: number): num
   }
 }
 
+// Colour texts seen so far; a scene uses a handful, read every frame.
+const parsedColors = new Map<string, Rgb>();
+
 /** "#rgb" or "#rrggbb" as a triple; anything else is white. */
 export function parseUIColor(text: string): Rgb {
+  const known = parsedColors.get(text);
+  if (known) return [known[0], known[1], known[2]];
+  const parsed = parseColorText(text);
+  if (parsedColors.size < 1024) parsedColors.set(text, parsed);
+  return [parsed[0], parsed[1], parsed[2]];
+}
+
+function parseColorText(text: string): Rgb {
   const match = /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.exec(typeof text === 'string' ? text.trim() : '');
   if (!match) return [255, 255, 255];
   const hex = match[1].length === 3 ? [...match[1]].map((digit) => digit + digit).join('') : match[1];
@@ -90,8 +101,13 @@ export function resolveUIButtonVisualState(
   return 'normal';
 }
 
+const ANIMATION_KEYS = Object.keys(UI_BUTTON_ANIMATION_DEFAULTS) as (keyof UIButtonAnimationConfig)[];
+
+/** The button's animation record over the defaults; a complete record (the usual case) is used as it is. */
 export function buttonAnimationConfig(button: Pick<UIButtonComponent, 'animation'>): UIButtonAnimationConfig {
-  return { ...UI_BUTTON_ANIMATION_DEFAULTS, ...(button.animation ?? {}) };
+  const animation = button.animation;
+  if (animation && ANIMATION_KEYS.every((key) => animation[key] !== undefined)) return animation;
+  return { ...UI_BUTTON_ANIMATION_DEFAULTS, ...(animation ?? {}) };
 }
 
 function targetColorOf(button: UIButtonComponent, state: UIButtonVisualState): Rgb {
@@ -180,7 +196,14 @@ export function advanceUIButtonAnimation(
   return { frame, color: packColor(frame.color), scale: Math.max(0.01, frame.scale + pulse) };
 }
 
-const REST_HOVER: Omit<UIHoverAnimationResult, 'frame'> = { scale: 1, offset: { x: 0, y: 0 }, rotation: 0, alpha: 1 };
+// Shared and frozen: most UI elements have no hover animation and take this every frame.
+const RESTING_HOVER: UIHoverAnimationResult = Object.freeze({
+  frame: Object.freeze({ progress: 0 }),
+  scale: 1,
+  offset: Object.freeze({ x: 0, y: 0 }),
+  rotation: 0,
+  alpha: 1,
+}) as UIHoverAnimationResult;
 
 export function advanceUIHoverAnimation(
   previous: UIHoverAnimationFrame | null | undefined,
@@ -189,7 +212,7 @@ export function advanceUIHoverAnimation(
   deltaSeconds: number,
   animate: boolean,
 ): UIHoverAnimationResult {
-  if (!component || !component.enabled || !animate) return { frame: { progress: 0 }, ...REST_HOVER, offset: { x: 0, y: 0 } };
+  if (!component || !component.enabled || !animate) return RESTING_HOVER;
   const step = component.transitionDuration <= 0 ? 1 : Math.max(0, deltaSeconds) / component.transitionDuration;
   const before = previous?.progress ?? 0;
   const progress = Math.min(1, Math.max(0, hovered ? before + step : before - step));

@@ -164,7 +164,8 @@ export class UILayer {
   build(frame: UILayerFrame, loadTexture: (assetId: string) => Promise<void>): void {
     this.clear();
     this.#runtime = frame.runtime;
-    for (const entity of this.#elementEntities(frame)) {
+    for (const entity of frame.scene.entities) {
+      if (!frame.rects.has(entity.id)) continue;
       const element = uiElementOf(entity);
       if (!element) continue;
       const assetId = element.kind === 'text' ? null : (element.component as UIButtonComponent | SpriteRendererComponent).assetId;
@@ -189,22 +190,46 @@ export class UILayer {
     return this.#displays.size;
   }
 
-  /** The enabled entities (whose whole parent chain is enabled) that have a layout rectangle, in scene order. */
-  #elementEntities(frame: UILayerFrame): EntityData[] {
-    if (frame.rects.size === 0) return [];
-    const byId = new Map<string, EntityData>();
-    for (const entity of frame.scene.entities) byId.set(entity.id, entity);
-    const enabled = new Map<string, boolean>();
-    const chainEnabled = (entity: EntityData): boolean => {
-      const known = enabled.get(entity.id);
-      if (known !== undefined) return known;
-      enabled.set(entity.id, false); // a loop in the chain counts as disabled
-      const parent = entity.parentId ? byId.get(entity.parentId) : undefined;
-      const value = entity.enabled && (!parent || chainEnabled(parent));
-      enabled.set(entity.id, value);
-      return value;
-    };
-    return frame.scene.entities.filter((entity) => frame.rects.has(entity.id) && chainEnabled(entity));
+  // Per-pass lookups, kept between passes so a steady frame allocates no maps.
+  readonly #byId = new Map<string, EntityData>();
+  readonly #sceneIndex = new Map<string, number>();
+  readonly #chainEnabled = new Map<string, boolean>();
+  readonly #canvasLayers = new Map<string, number>();
+  readonly #resolved = new Map<string, ResolvedUITransform>();
+
+  #indexScene(scene: SceneData): void {
+    this.#byId.clear();
+    this.#sceneIndex.clear();
+    this.#chainEnabled.clear();
+    this.#canvasLayers.clear();
+    this.#resolved.clear();
+    const entities = scene.entities;
+    for (let index = 0; index < entities.length; index += 1) {
+      this.#byId.set(entities[index].id, entities[index]);
+      this.#sceneIndex.set(entities[index].id, index);
+    }
+  }
+
+  #isChainEnabled(entity: EntityData): boolean {
+    const known = this.#chainEnabled.get(entity.id);
+    if (known !== undefined) return known;
+    this.#chainEnabled.set(entity.id, false); // a loop in the chain counts as disabled
+    const parent = entity.parentId ? this.#byId.get(entity.parentId) : undefined;
+    const value = entity.enabled && (!parent || this.#isChainEnabled(parent));
+    this.#chainEnabled.set(entity.id, value);
+    return value;
+  }
+
+  /** The sorting layer of the nearest enabled UICanvas on the entity or its ancestors (0 when none). */
+  #canvasLayerOf(entity: EntityData): number {
+    const known = this.#canvasLayers.get(entity.id);
+    if (known !== undefined) return known;
+    this.#canvasLayers.set(entity.id, 0);
+    const canvas = entity.enabled ? enabledComponent(entity, 'UICanvas') : undefined;
+    const parent = entity.parentId ? this.#byId.get(entity.parentId) : undefined;
+    const layer = canvas ? canvas.sortingLayer : parent ? this.#canvasLayerOf(parent) : 0;
+    this.#canvasLayers.set(entity.id, layer);
+    return layer;
   }
 
   #place(frame: UILayerFrame, creating: boolean): boolean {
@@ -212,27 +237,13 @@ export class UILayer {
     const { scene, rects, assets } = frame;
     const dt = Math.max(0, Number.isFinite(frame.deltaSeconds) ? frame.deltaSeconds : 0);
     if (!creating) this.#clock += dt;
-    const entities = this.#elementEntities(frame);
-    const byId = new Map<string, EntityData>();
-    for (const entity of scene.entities) byId.set(entity.id, entity);
-    const canvasLayers = new Map<string, number>();
-    const canvasLayerOf = (entity: EntityData): number => {
-      const known = canvasLayers.get(entity.id);
-      if (known !== undefined) return known;
-      canvasLayers.set(entity.id, 0);
-      const canvas = entity.enabled ? enabledComponent(entity, 'UICanvas') : undefined;
-      const parent = entity.parentId ? byId.get(entity.parentId) : undefined;
-      const layer = canvas ? canvas.sortingLayer : parent ? canvasLayerOf(parent) : 0;
-      canvasLayers.set(entity.id, layer);
-      return layer;
-    };
-    const sceneIndex = new Map<string, number>();
-    scene.entities.forEach((entity, index) => sceneIndex.set(entity.id, index));
-
-    const resolved = new Map<string, ResolvedUITransform>();
+    if (rects.size === 0) return creating || this.#displays.size === 0;
+    this.#indexScene(scene);
+    const resolved = this.#resolved;
     let shown = 0;
-    for (const entity of entities) {
-      const rect = rects.get(entity.id) as UIRect;
+    for (const entity of scene.entities) {
+      const rect = rects.get(entity.id);
+      if (!rect || !this.#isChainEnabled(entity)) continue;
       const element = uiElementOf(entity);
       const parentTransform = (entity.parentId && resolved.get(entity.parentId)) || IDENTITY;
       const state = this.#stateOf(entity.id);
@@ -268,7 +279,7 @@ export class UILayer {
       } else if (display.kind !== element.kind) {
         return false;
       }
-      const zIndex = canvasLayerOf(entity) * CANVAS_LAYER_STEP + ((element.component as { sortingLayer?: number }).sortingLayer ?? 0) * ELEMENT_LAYER_STEP + (sceneIndex.get(entity.id) ?? 0);
+      const zIndex = this.#canvasLayerOf(entity) * CANVAS_LAYER_STEP + ((element.component as { sortingLayer?: number }).sortingLayer ?? 0) * ELEMENT_LAYER_STEP + (this.#sceneIndex.get(entity.id) ?? 0);
       display.object.zIndex = Number.isFinite(zIndex) ? zIndex : 0;
       const placed =
         element.kind === 'button'
