@@ -15,12 +15,12 @@ import type { EntityData, SceneData, TilemapComponent } from '../../src/shared/t
 
 const STEPS = 480;
 const COLD_STEPS = 60;
-const ROUNDS = 3;
+const ROUNDS = 5;
 const STEP_MS = 1000 / 60;
 const TARGET_RATIO = 1.2;
 const TARGET_P95_MS = 6;
 
-interface BoxSpec {
+interface BoxPlacement {
   x: number;
   y: number;
   width: number;
@@ -30,8 +30,8 @@ interface BoxSpec {
 interface Layout {
   name: string;
   scene: SceneData;
-  statics: BoxSpec[];
-  dynamics: BoxSpec[];
+  statics: BoxPlacement[];
+  dynamics: BoxPlacement[];
 }
 
 function entityRecord(id: string, x: number, y: number, components: EntityData['components']): EntityData {
@@ -44,7 +44,7 @@ function sceneOf(entities: EntityData[]): SceneData {
 
 // 25 columns × 20 rows of 20 px boxes, 2 px apart, above a 700 px wide ground.
 function pileLayout(): Layout {
-  const dynamics: BoxSpec[] = [];
+  const dynamics: BoxPlacement[] = [];
   for (let row = 0; row < 20; row += 1) {
     for (let column = 0; column < 25; column += 1) {
       dynamics.push({ x: -275 + column * 22 + (row % 2) * 4, y: 360 - row * 22, width: 20, height: 20 });
@@ -53,8 +53,8 @@ function pileLayout(): Layout {
   const ground = { x: 0, y: 420, width: 700, height: 40 };
   const entities = [
     entityRecord('ground', ground.x, ground.y, [createBoxCollider2D({ x: ground.width, y: ground.height })]),
-    ...dynamics.map((spec, index) =>
-      entityRecord(`box_${index}`, spec.x, spec.y, [createRigidbody2D('dynamic'), createBoxCollider2D({ x: spec.width, y: spec.height })]),
+    ...dynamics.map((placement, index) =>
+      entityRecord(`box_${index}`, placement.x, placement.y, [createRigidbody2D('dynamic'), createBoxCollider2D({ x: placement.width, y: placement.height })]),
     ),
   ];
   return { name: '500 boxes on a ground', scene: sceneOf(entities), statics: [ground], dynamics };
@@ -80,11 +80,11 @@ function tilemapLayout(): Layout {
     width: block.columns * size,
     height: block.rows * size,
   }));
-  const dynamics: BoxSpec[] = Array.from({ length: 100 }, (_, index) => ({ x: 40 + index * 31, y: 200 + (index % 5) * 30, width: 16, height: 16 }));
+  const dynamics: BoxPlacement[] = Array.from({ length: 100 }, (_, index) => ({ x: 40 + index * 31, y: 200 + (index % 5) * 30, width: 16, height: 16 }));
   const entities = [
     entityRecord('terrain', 0, 0, [tilemap, collider]),
-    ...dynamics.map((spec, index) =>
-      entityRecord(`body_${index}`, spec.x, spec.y, [createRigidbody2D('dynamic'), createBoxCollider2D({ x: spec.width, y: spec.height })]),
+    ...dynamics.map((placement, index) =>
+      entityRecord(`body_${index}`, placement.x, placement.y, [createRigidbody2D('dynamic'), createBoxCollider2D({ x: placement.width, y: placement.height })]),
     ),
   ];
   return { name: `200 × 50 tilemap (${statics.length} merged rectangles) with 100 bodies`, scene: sceneOf(entities), statics, dynamics };
@@ -120,9 +120,9 @@ function bareRun(layout: Layout): Run {
   const started = performance.now();
   const engine = Matter.Engine.create({ gravity: { x: 0, y: 1, scale: 0.001 }, enableSleeping: false });
   const options = { friction: 0.1, restitution: 0, density: 0.001 };
-  const bodies: Matter.Body[] = layout.statics.map((spec) => Matter.Bodies.rectangle(spec.x, spec.y, spec.width, spec.height, { ...options, isStatic: true }));
-  const moving = layout.dynamics.map((spec) => {
-    const body = Matter.Bodies.rectangle(spec.x, spec.y, spec.width, spec.height, options);
+  const bodies: Matter.Body[] = layout.statics.map((placement) => Matter.Bodies.rectangle(placement.x, placement.y, placement.width, placement.height, { ...options, isStatic: true }));
+  const moving = layout.dynamics.map((placement) => {
+    const body = Matter.Bodies.rectangle(placement.x, placement.y, placement.width, placement.height, options);
     Matter.Body.setMass(body, 1);
     Matter.Body.setInertia(body, Infinity);
     return body;

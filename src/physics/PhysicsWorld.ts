@@ -346,13 +346,24 @@ export class PhysicsWorld {
     const ownerA = this.#owners.get(pair.bodyA.id);
     const ownerB = this.#owners.get(pair.bodyB.id);
     if (!ownerA || !ownerB || ownerA.entityId === ownerB.entityId) return;
-    const receives = this.#callbacks.receivesContacts;
-    const toA = receives ? receives(ownerA.entityId) : true;
-    const toB = receives ? receives(ownerB.entityId) : true;
+    const toA = this.#receives(ownerA);
+    const toB = this.#receives(ownerB);
     if (!toA && !toB) return;
     const [eventA, eventB] = pairEvents(pair, ownerA, ownerB, this.#velocityOf(ownerA.entityId), this.#velocityOf(ownerB.entityId));
     if (toA) this.#deliver(phase, eventA);
     if (toB) this.#deliver(phase, eventB);
+  }
+
+  // Asked once per owner between rebuilds: what takes contact events changes only with the
+  // scene's structure, and every structure change rebuilds the owners.
+  #receives(owner: PartOwner): boolean {
+    if (owner.receives === undefined) {
+      const receives = this.#callbacks.receivesContacts;
+      // Not remembered while nothing answers yet (the script host is made after the first build).
+      if (!receives) return true;
+      owner.receives = receives(owner.entityId);
+    }
+    return owner.receives;
   }
 
   // An ended contact whose bodies are gone or rebuilt apart: no engine pair is left to describe

@@ -22,6 +22,8 @@ export interface PartOwner {
   entityId: string;
   colliderId: string;
   collider: Collider2DComponent;
+  // Whether the entity takes contact events, once asked.
+  receives?: boolean;
 }
 
 export interface BodyRecord {

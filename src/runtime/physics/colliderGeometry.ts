@@ -66,6 +66,18 @@ export function polygonContains(p: Vector2, points: readonly Vector2[]): boolean
   return inside;
 }
 
+function boxContains(p: Vector2, size: Vector2): boolean {
+  return Math.abs(p.x) <= finite(size?.x) / 2 && Math.abs(p.y) <= finite(size?.y) / 2;
+}
+
+function circleContains(p: Vector2, radius: number): boolean {
+  return p.x * p.x + p.y * p.y <= finite(radius) ** 2;
+}
+
+function capsuleContains(p: Vector2, size: Vector2, direction: CapsuleDirection): boolean {
+  return near(capsuleClosest(p, size, direction), p);
+}
+
 function boxClosest(p: Vector2, size: Vector2): Vector2 {
   const hx = finite(size.x) / 2;
   const hy = finite(size.y) / 2;
@@ -123,11 +135,11 @@ function shapeContains(shape: CompositeColliderShape2D, p: Vector2): boolean {
   const q = toShapeFrame(p, shape);
   switch (shape.type) {
     case 'box':
-      return Math.abs(q.x) <= finite(shape.size?.x) / 2 && Math.abs(q.y) <= finite(shape.size?.y) / 2;
+      return boxContains(q, shape.size);
     case 'circle':
-      return q.x * q.x + q.y * q.y <= finite(shape.radius) ** 2;
+      return circleContains(q, shape.radius);
     case 'capsule':
-      return near(capsuleClosest(q, shape.size, shape.direction), q);
+      return capsuleContains(q, shape.size, shape.direction);
     case 'polygon':
       return polygonContains(q, shape.points ?? []);
     default: {
@@ -240,11 +252,11 @@ function enabledShapes(collider: Collider2DComponent & { type: 'CompositeCollide
 export function localContains(collider: Collider2DComponent, p: Vector2, tilemap: TilemapComponent | undefined): boolean {
   switch (collider.type) {
     case 'BoxCollider2D':
-      return Math.abs(p.x) <= finite(collider.size?.x) / 2 && Math.abs(p.y) <= finite(collider.size?.y) / 2;
+      return boxContains(p, collider.size);
     case 'CircleCollider2D':
-      return p.x * p.x + p.y * p.y <= finite(collider.radius) ** 2;
+      return circleContains(p, collider.radius);
     case 'CapsuleCollider2D':
-      return near(capsuleClosest(p, collider.size, collider.direction), p);
+      return capsuleContains(p, collider.size, collider.direction);
     case 'EdgeCollider2D': {
       const closest = closestOnPath(p, collider.points ?? [], false);
       return Math.hypot(closest.x - p.x, closest.y - p.y) <= finite(collider.edgeRadius);
