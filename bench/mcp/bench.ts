@@ -1,5 +1,6 @@
 // Round trips of the bundled MCP server as an assistant's client sees them (SDK client, stdio):
-// create_entity on a 2,000-entity project, and a 600-frame play_test of the platformer template.
+// create_entity on a 2,000-entity project, a 600-frame play_test of the platformer template, and an
+// external edit reaching the editor's store on the desktop host.
 // Baselines measured in the same run: the bare file work every edit needs (read, parse, write the
 // whole document atomically) and the same play-test run in this process without the server.
 import { readFile, rename, writeFile } from 'node:fs/promises';
@@ -11,12 +12,14 @@ import { createStarterProject } from '../../src/engine/project';
 import type { ProjectData } from '../../src/shared/types';
 import { playTest } from '../../tools/mcp/playTest';
 import { startMcpSession, writeWorkspace, type McpSession } from '../../tools/mcp/testing/mcpSession';
+import { measureDesktopSync } from './desktopSync';
 
 const ENTITIES = 2000;
 const ROUNDS = 30;
 const PLAY_FRAMES = 600;
 const ROUND_TRIP_TARGET_MS = 50;
 const PLAY_TEST_TARGET_MS = 2000;
+const EDITOR_SYNC_TARGET_MS = 300;
 const SERVER = path.resolve('dist-mcp/velto-mcp.mjs');
 
 function median(values: number[]): number {
@@ -101,5 +104,17 @@ async function playTests(): Promise<void> {
   }
 }
 
+async function desktopSync(): Promise<void> {
+  console.log('external edit (update_entity) -> editor store, desktop host under Xvfb');
+  try {
+    const { cold, warm } = await measureDesktopSync();
+    report('  cold median (first edit after each of 3 starts of Live)', median(cold.store), median(cold.answer), 'the tool call answered', EDITOR_SYNC_TARGET_MS);
+    report('  warm median', median(warm.store), median(warm.answer), 'the tool call answered', EDITOR_SYNC_TARGET_MS);
+  } catch (error) {
+    console.log(`  FAIL: the desktop measurement did not run: ${error instanceof Error ? error.message : String(error)}`);
+  }
+}
+
 await roundTrips();
 await playTests();
+await desktopSync();

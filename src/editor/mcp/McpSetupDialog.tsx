@@ -98,7 +98,7 @@ export function McpSetupDialog({
               {copied ? 'Copied' : 'Copy Config'}
             </Button>
           </div>
-          <textarea id="velto-mcp-config" className="velto-mcp-config" readOnly spellCheck={false} value={configurationText(record)} rows={12} />
+          <textarea id="velto-mcp-config" className="velto-mcp-config" readOnly spellCheck={false} wrap="off" value={configurationText(record)} rows={12} />
           <p className="velto-muted">
             Add this configuration once, then use the MCP button beside the project name. Live mode follows whichever project is active and applies
             external MCP changes directly in the editor.
