@@ -1,6 +1,6 @@
 // The inspector with nothing selected: the scene's ambient light, the audio
 // mixer, the project's layers and the physics collision matrix.
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { layersCanCollide } from '../../shared/utils/layers';
 import type { EditorStore } from '../store';
 import { CheckField, ColorField, Hint, NumberField, SliderField } from './fields';
@@ -10,6 +10,17 @@ const BUSES = [
   ['sfx', 'SFX'],
   ['ui', 'UI'],
 ] as const;
+
+function SettingsCard({ title, children, bodyClass = '' }: { title: string; children: ReactNode; bodyClass?: string }) {
+  return (
+    <section className="velto-card" aria-label={title}>
+      <header className="velto-card-header">
+        <h3 className="velto-card-title">{title}</h3>
+      </header>
+      <div className={`velto-card-body ${bodyClass}`}>{children}</div>
+    </section>
+  );
+}
 
 export function SettingsSection({ store }: { store: EditorStore }) {
   const project = store((state) => state.project);
@@ -26,34 +37,20 @@ export function SettingsSection({ store }: { store: EditorStore }) {
   };
   return (
     <div className="velto-settings">
-      <section className="velto-card" aria-label="Ambient Light">
-        <header className="velto-card-header">
-          <h3 className="velto-card-title">Ambient Light</h3>
-        </header>
-        <div className="velto-card-body">
+      <SettingsCard title="Ambient Light">
           <ColorField label="Color" value={ambient.ambientColor} onChange={(ambientColor) => actions().updateSceneAmbientLight({ ambientColor })} />
           <NumberField label="Intensity" value={ambient.ambientIntensity} min={0} max={1} step={0.05} onChange={(ambientIntensity) => actions().updateSceneAmbientLight({ ambientIntensity })} />
           <Hint>Darkens this scene before Light 2D entities add their glow. 0 is full-bright.</Hint>
-        </div>
-      </section>
-      <section className="velto-card" aria-label="Audio Mixer">
-        <header className="velto-card-header">
-          <h3 className="velto-card-title">Audio Mixer</h3>
-        </header>
-        <div className="velto-card-body">
+        </SettingsCard>
+      <SettingsCard title="Audio Mixer">
           <CheckField label=" Mute all audio" checked={mixer.muted === true} onChange={(muted) => actions().updateAudioMixerSettings({ muted })} />
           <SliderField label="Master" value={mixer.masterVolume} onChange={(masterVolume) => actions().updateAudioMixerSettings({ masterVolume })} />
           {BUSES.map(([bus, label]) => (
             <SliderField key={bus} label={label} value={mixer.busVolumes[bus]} onChange={(volume) => actions().updateAudioMixerSettings({ busVolumes: { [bus]: volume } })} />
           ))}
           <Hint>Author-defined defaults. Players can override these at runtime via the Audio scripting API; their saved choice takes priority.</Hint>
-        </div>
-      </section>
-      <section className="velto-card" aria-label="Project Layers">
-        <header className="velto-card-header">
-          <h3 className="velto-card-title">Project Layers</h3>
-        </header>
-        <div className="velto-card-body">
+        </SettingsCard>
+      <SettingsCard title="Project Layers">
           <div className="velto-tags">
             {layers.map((layer) => (
               <span key={layer} className="velto-chip">
@@ -72,13 +69,9 @@ export function SettingsSection({ store }: { store: EditorStore }) {
               Add
             </button>
           </div>
-        </div>
-      </section>
-      <section className="velto-card" aria-label="Physics 2D Collision Matrix">
-        <header className="velto-card-header">
-          <h3 className="velto-card-title">Physics 2D Collision Matrix</h3>
-        </header>
-        <div className="velto-card-body velto-matrix" role="grid">
+        </SettingsCard>
+      <SettingsCard title="Physics 2D Collision Matrix" bodyClass="velto-matrix">
+        <div role="grid" aria-label="Collision matrix">
           {layers.map((row) => (
             <div key={row} className="velto-matrix-row" role="row">
               <span className="velto-matrix-name">{row}</span>
@@ -91,7 +84,7 @@ export function SettingsSection({ store }: { store: EditorStore }) {
             </div>
           ))}
         </div>
-      </section>
+      </SettingsCard>
     </div>
   );
 }

@@ -21,6 +21,7 @@ import { SceneToolbar } from './SceneToolbar';
 import { SceneToolMachine } from './sceneTools';
 import { sceneToolStore } from './sceneToolStore';
 import { TextureAlphaCache } from './textureAlpha';
+import { useTouchLayoutOverlay } from './touchLayoutOverlay';
 import './sceneView.css';
 
 /** The scene shown while editing: the active scene, or a copy with the previewed clip applied to the one selected entity. */
@@ -60,6 +61,7 @@ export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
   const animationPreview = store((state) => state.animationPreview);
   const previewTouchControls = store((state) => state.previewTouchControls);
   const editingTouchControlsLayout = store((state) => state.editingTouchControlsLayout);
+  const TouchLayout = useTouchLayoutOverlay();
 
   const camera = useCallback((): EditorCamera => rendererRef.current?.getCamera() ?? startCamera(), []);
   const viewSize = useCallback(() => rendererRef.current?.getScreenSize() ?? { width: 1, height: 1 }, []);
@@ -310,7 +312,7 @@ export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
             <span>Images create sprites · Prefabs create instances</span>
           </div>
         )}
-        {editing && editingTouchControlsLayout && <div className="velto-scene-touch-layout" aria-label="Touch controls layout" />}
+        {editing && editingTouchControlsLayout && TouchLayout && <TouchLayout />}
         {!ready && (
           <div className="velto-scene-loading" role="status">
             <Loader2 size={18} className="velto-spin" /> Loading scene view…

@@ -2,19 +2,16 @@
 // the zoom in screen pixels per world pixel. Kept by the view, never stored in
 // the project.
 import type { Vector2 } from '../../shared/types';
+import { MAX_CAMERA_ZOOM, MIN_CAMERA_ZOOM, type CameraView } from '../../renderer/gameplayCamera';
 
-export interface EditorCamera {
-  position: Vector2;
-  zoom: number;
-}
+/** The same record the renderer places its world with. */
+export type EditorCamera = CameraView;
 
 export interface ViewSize {
   width: number;
   height: number;
 }
 
-export const EDITOR_MIN_ZOOM = 0.15;
-export const EDITOR_MAX_ZOOM = 4;
 export const WHEEL_ZOOM_IN = 1.1;
 export const WHEEL_ZOOM_OUT = 0.9;
 
@@ -24,7 +21,7 @@ export function startCamera(): EditorCamera {
 
 export function clampZoom(zoom: number): number {
   if (!Number.isFinite(zoom)) return startCamera().zoom;
-  return Math.min(EDITOR_MAX_ZOOM, Math.max(EDITOR_MIN_ZOOM, zoom));
+  return Math.min(MAX_CAMERA_ZOOM, Math.max(MIN_CAMERA_ZOOM, zoom));
 }
 
 export function screenToWorld(camera: EditorCamera, view: ViewSize, point: Vector2): Vector2 {
