@@ -65,6 +65,21 @@ describe('hierarchy panel', () => {
     expect(entityNamed(store.getState().activeScene(), 'Parent').parentId).toBe(entityNamed(store.getState().activeScene(), 'Other').id);
   });
 
+  it('arrow keys walk the visible rows and fold a row', () => {
+    const { store } = driveStore({ project: sampleProject() });
+    render(<HierarchyPanel store={store} />);
+    const scene = store.getState().activeScene();
+    const row = (name: string) => screen.getByText(name).closest('[role="treeitem"]')!;
+    fireEvent.click(screen.getByText('Parent'));
+    fireEvent.keyDown(row('Parent'), { key: 'ArrowDown' });
+    expect(store.getState().selectedIds).toEqual([entityNamed(scene, 'Child').id]);
+    fireEvent.keyDown(row('Child'), { key: 'ArrowUp' });
+    fireEvent.keyDown(row('Parent'), { key: 'ArrowLeft' });
+    expect(screen.queryByText('Child')).toBeNull();
+    fireEvent.keyDown(row('Parent'), { key: 'ArrowDown' });
+    expect(store.getState().selectedIds).toEqual([entityNamed(scene, 'Other').id]);
+  });
+
   it('a search for a child shows it with its ancestors; nothing found says so', () => {
     const { store } = driveStore({ project: sampleProject() });
     render(<HierarchyPanel store={store} />);

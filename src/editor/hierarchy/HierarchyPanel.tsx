@@ -152,9 +152,20 @@ export function HierarchyPanel({ store = useEditorStore }: { store?: EditorStore
               onClick={(event) => select(event, entity)}
               onDoubleClick={() => setRenaming(entity.id)}
               onContextMenu={(event) => openMenu(event, entity.id)}
+              data-entity-id={entity.id}
               onKeyDown={(event) => {
                 if (event.key === 'F2') setRenaming(entity.id);
-                if (event.key === 'Delete' || event.key === 'Backspace') actions().deleteSelection();
+                else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+                  const at = rows.findIndex((row) => row.entity.id === entity.id) + (event.key === 'ArrowDown' ? 1 : -1);
+                  const next = rows[at]?.entity.id;
+                  if (!next) return;
+                  event.preventDefault();
+                  actions().selectEntity(next);
+                  requestAnimationFrame(() => document.querySelector<HTMLElement>(`[data-entity-id="${next}"]`)?.focus());
+                } else if ((event.key === 'ArrowLeft' && expanded) || (event.key === 'ArrowRight' && !expanded)) {
+                  if (hasChildren) toggle(entity.id);
+                } else return;
+                event.stopPropagation();
               }}
             >
               <button
