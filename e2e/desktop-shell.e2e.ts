@@ -57,7 +57,7 @@ afterEach(async () => {
 
 async function writeProject(fileName: string, id: string, name: string): Promise<string> {
   const file = path.join(folder, fileName);
-  await writeFile(file, `${JSON.stringify(projectDocument(id, name), null, 2)}\n`);
+  await writeFile(file, `${JSON.stringify(projectDocument(id, name, { width: 1280, height: 720 }), null, 2)}\n`);
   return file;
 }
 
@@ -84,14 +84,12 @@ async function recordPreviewStates(page: PageSession): Promise<void> {
 const previewStates = (page: PageSession) => page.evaluate<string[]>('window.__previewStates');
 
 describe('projects handed to the editor', () => {
-  it('delivers a project named on the command line once through consumeOpenedProject', async () => {
+  it('delivers a project named on the command line once, to the editor as it starts', async () => {
     const file = await writeProject('space-race.velto', 'proj_cli', 'Space Race');
     const page = await editorPage(await launch([file]));
 
-    const first = await page.evaluate<OpenedProject | null>('window.veltoDesktop.consumeOpenedProject()');
-    expect(first?.path).toBe(file);
-    expect(first?.project.id).toBe('proj_cli');
-    expect(first?.project.name).toBe('Space Race');
+    // The editor collects the project when it mounts; nothing is left to collect afterwards.
+    await waitFor('the editor to open the project', async () => (await page.evaluate<string>('document.title')) === 'Space Race — Velto');
     expect(await page.evaluate('window.veltoDesktop.consumeOpenedProject()')).toBeNull();
     expect(await page.invoke('current_project_path')).toEqual({ ok: true, value: file });
   });
@@ -110,8 +108,8 @@ describe('projects handed to the editor', () => {
     hosts.push(host);
     const page = await editorPage(host);
 
-    const opened = await page.evaluate<OpenedProject | null>('window.veltoDesktop.consumeOpenedProject()');
-    expect(opened?.path ?? null).toBe(openedName === null ? null : path.join(folder, openedName));
+    const expectedTitle = openedName === null ? 'Velto' : 'Space Race — Velto';
+    await waitFor('the editor page to settle', async () => (await page.evaluate<string>('document.title')) === expectedTitle);
     expect(await page.invoke('current_project_path')).toEqual({
       ok: true,
       value: openedName === null ? null : path.join(folder, openedName),
@@ -221,7 +219,7 @@ describe('the game preview window', () => {
     const page = await editorPage(await launch());
     await recordPreviewStates(page);
 
-    const reason = await page.evaluate<string>('window.veltoDesktop.setGamePreviewPaused(true).then(() => "resolved", (reason) => reason)');
+    const reason = await page.evaluate<string>('window.veltoDesktop.setGamePreviewPaused(true).then(() => "resolved", (reason) => reason.message)');
     expect(reason).toBe('Game Preview is not open');
     await delay(300);
     expect(await previewStates(page)).toEqual(['closed']);

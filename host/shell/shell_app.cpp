@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QWebEngineScriptCollection>
 
 #include "core/child_process.h"
@@ -123,6 +124,12 @@ ShellWindow* Shell::window(const std::string& label) const {
 void Shell::create_main_window() {
   ShellWindow* main = create_window(kMainLabel);
   main->set_exact_title(QStringLiteral("Velto"));
+  // The editor names its window itself (project name, unsaved marker); a portable game keeps the
+  // title its build chose. Before a page sets a title the web view reports its URL: not a title.
+  connect(main->view(), &QWebEngineView::titleChanged, main, [this, main](const QString& title) {
+    if (portable_ || title.isEmpty() || title.startsWith(QStringLiteral("app:"))) return;
+    main->set_exact_title(title);
+  });
   main->setMinimumSize(kMainMinWidth, kMainMinHeight);
   main->resize(kMainWidth, kMainHeight);
 }

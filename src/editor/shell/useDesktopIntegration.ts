@@ -12,8 +12,11 @@ import { openLocalFromLauncher, openProjectFromLauncher } from './launcherAction
 import { adoptOpenedFile, PROJECT_FILE_FAILED } from './projectRoutes';
 import { useShellStore } from './shellStore';
 
+/** On the console, and under the launcher's list while the launcher is what the user sees. */
 function openReported(reason: unknown): void {
-  logToEditorConsole('error', errorMessage(reason, PROJECT_FILE_FAILED), 'Desktop');
+  const message = errorMessage(reason, PROJECT_FILE_FAILED);
+  logToEditorConsole('error', message, 'Desktop');
+  if (!useShellStore.getState().editorShown) useShellStore.getState().setLauncherError(message);
 }
 
 // The host hands over its pending project once per page; a remounted shell must not ask again.
@@ -24,9 +27,12 @@ export function useDesktopIntegration(bridge: VeltoDesktopBridge | undefined): v
     if (!bridge) return undefined;
     if (!consumed) {
       consumed = true;
-      bridge.consumeOpenedProject().then((opened) => {
-        if (opened) adoptOpenedFile(opened);
-      }, openReported);
+      bridge
+        .consumeOpenedProject()
+        .then((opened) => {
+          if (opened) adoptOpenedFile(opened);
+        })
+        .catch(openReported);
     }
     const removers = [
       bridge.onProjectFileOpened((opened) => {

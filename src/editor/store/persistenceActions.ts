@@ -6,6 +6,7 @@ import { errorMessage } from '../../shared/utils/errors';
 import { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { cloneValue } from '../../shared/utils';
 import type { PersistenceActions } from './editorStoreTypes';
+import { sameValue } from './sameValue';
 import { type StoreContext } from './storeContext';
 
 export function createPersistenceActions(ctx: StoreContext, clearHistory: () => void): PersistenceActions {
@@ -42,7 +43,8 @@ export function createPersistenceActions(ctx: StoreContext, clearHistory: () => 
         if (saved === null) return false;
         if (ctx.get().project === started) {
           const parsed = ProjectStorage.parse(JSON.stringify(saved.project));
-          ctx.get().refreshExternalAssets(parsed.assets);
+          // An unchanged asset list would only add an undo step that changes nothing.
+          if (!sameValue(parsed.assets, started.assets)) ctx.get().refreshExternalAssets(parsed.assets);
           ctx.set({ isDirty: false });
         }
         try {

@@ -387,6 +387,18 @@ describe('editor store: adopting, saving and the local workspace', () => {
     expect(store.getState().project.scenes).toHaveLength(2);
   });
 
+  it('a desktop save that returns the same assets adds no undo step', async () => {
+    const { store, setBridge } = driveStore({ project: sampleProject() });
+    store.getState().createScene();
+    setBridge({ saveProjectFile: async ({ project }) => ({ path: '/p.velto', project: JSON.parse(JSON.stringify(project)) }) });
+    const before = store.getState().project;
+    expect(await store.getState().saveDesktopProject()).toBe(true);
+    expect(store.getState().project).toBe(before);
+    expect(store.getState().isDirty).toBe(false);
+    store.getState().undo();
+    expect(store.getState().project.scenes).toHaveLength(1);
+  });
+
   it('an edit during a desktop save is kept and leaves the document dirty', async () => {
     const { store, setBridge } = driveStore({ project: sampleProject() });
     let finish: (value: { path: string; project: ProjectData }) => void = () => {};
