@@ -95,11 +95,11 @@ function decodeTitle(title: string): string {
 const mainWindow = (title: (text: string) => boolean) =>
   waitFor('the main window', async () => (await nativeWindows(display!)).find((window) => title(decodeTitle(window.title))));
 
-/** Clicks the centre of the first element matching the selector with real pointer events. */
-async function click(page: PageSession, selector: string): Promise<void> {
-  const box = await waitFor(`the element ${selector}`, () =>
+/** Clicks the centre of the scene tab with that name with real pointer events. */
+async function clickSceneTab(page: PageSession, name: string): Promise<void> {
+  const box = await waitFor(`the scene tab ${name}`, () =>
     page.evaluate<{ x: number; y: number } | null>(`(() => {
-      const element = document.querySelector(${JSON.stringify(selector)});
+      const element = [...document.querySelectorAll('[aria-label="Scenes"] [role="tab"]')].find((tab) => tab.textContent.trim() === ${JSON.stringify(name)});
       if (!element) return null;
       const rect = element.getBoundingClientRect();
       return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
@@ -111,7 +111,7 @@ async function click(page: PageSession, selector: string): Promise<void> {
 }
 
 const activeTab = (page: PageSession) =>
-  page.evaluate<string | null>(`document.querySelector('[aria-label="Scenes"] [role="tab"][aria-selected="true"]')?.textContent ?? null`);
+  page.evaluate<string | null>(`document.querySelector('[aria-label="Scenes"] [role="tab"][aria-selected="true"]')?.textContent?.trim() ?? null`);
 
 describe('the editor shell in the desktop host', () => {
   it('opens a command-line project, marks an edit in the title, saves it with Ctrl+S and takes native menu commands', async () => {
@@ -121,10 +121,11 @@ describe('the editor shell in the desktop host', () => {
     const main: NativeWindow = await mainWindow((title) => title === 'Forest Run — Velto');
     await waitFor('the scene tabs', async () => (await activeTab(page)) === 'Meadow');
     await page.screenshot(path.join(shotsDir, 'desktop-editor.png'));
-    // The native menu replaces the in-window menu bar.
-    expect(await page.evaluate('!!document.querySelector(".velto-menubar")')).toBe(false);
+    // The native menu replaces the in-window menus; the top bar keeps the name and save status.
+    expect(await page.evaluate('!!document.querySelector("[role=menubar]")')).toBe(false);
+    expect(await page.evaluate('document.querySelector(".velto-save-status")?.textContent?.trim()')).toBe('Saved');
 
-    await click(page, '[aria-label="Scenes"] [role="tab"]:nth-of-type(2)');
+    await clickSceneTab(page, 'Cave');
     await waitFor('the switched scene', async () => (await activeTab(page)) === 'Cave');
     await mainWindow((title) => title === '● Forest Run — Velto');
 
