@@ -4,7 +4,8 @@
 // process with SIGKILL at a random moment of the save, and checks what is
 // left on disk. After every kill the project file must parse as a project and
 // open, and every asset file must hold the whole bytes of one of the saves;
-// after a last, complete save no temporary file may remain.
+// after a last, complete save no temporary file may remain. Every other kill
+// is aimed at the moment the save writes its files.
 //
 //   bench/save-soak/soak.mjs [N]      N kills, 200 by default
 //
@@ -12,7 +13,7 @@
 // or two. VELTO_BIN picks the executable (default build/host/velto).
 import { spawn, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, watch } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -80,26 +81,41 @@ function invokeSync(command, args) {
   return { ok: run.status === 0, out: run.stdout.toString('utf8'), err: run.stderr.toString('utf8').trim() };
 }
 
-// Starts a save and kills it after `delay` ms; resolves whether the kill met a running save.
-function killedSave(project, delay) {
+// Starts a save and kills it: after `delay` ms, or (with `onWrite`) a random
+// moment of at most 3 ms after the save first touches the asset folder, which
+// puts the kill in the middle of the file writes. Resolves whether the kill
+// met a running save.
+function killedSave(project, delay, onWrite) {
   return new Promise((resolve) => {
     const child = spawn(bin, ['invoke', ...hostFolders, 'save_project_file', '-'], { stdio: ['pipe', 'ignore', 'ignore'] });
     let exited = false;
+    let fired = false;
+    let watcher = null;
+    const kill = () => {
+      if (fired) return;
+      fired = true;
+      watcher?.close();
+      const hit = !exited && child.kill('SIGKILL');
+      if (exited) resolve(false);
+      else child.on('close', () => resolve(hit));
+    };
     child.on('exit', () => {
       exited = true;
     });
     child.stdin.on('error', () => {});
+    if (onWrite) {
+      watcher = watch(path.join(folder, 'assets'), () => {
+        if (!fired) setTimeout(kill, Math.random() * 3);
+      });
+    }
     child.stdin.end(JSON.stringify({ projectPath, project }));
-    setTimeout(() => {
-      const hit = !exited && child.kill('SIGKILL');
-      child.on('close', () => resolve(hit));
-      if (exited) resolve(false);
-    }, delay);
+    setTimeout(kill, delay);
   });
 }
 
+// Any temporary file a writer leaves beside the files it replaces.
 function isTemporary(name) {
-  return /^\..+\.\d+-[0-9a-f]{16}\.tmp$/.test(name);
+  return name.endsWith('.tmp');
 }
 
 function temporaryFiles() {
@@ -160,7 +176,10 @@ async function main() {
   const soakStart = Date.now();
   while (done < kills) {
     version += 1;
-    const hit = await killedSave(withVersion(base, version), Math.random() * saveMs * 1.1);
+    // Every other kill lands during the file writes; the rest anywhere in the save.
+    const duringWrites = version % 2 === 0;
+    const delay = duringWrites ? saveMs * 3 : Math.random() * saveMs * 1.1;
+    const hit = await killedSave(withVersion(base, version), delay, duringWrites);
     if (!hit) {
       const reopened = open();
       if (reopened) base = reopened;

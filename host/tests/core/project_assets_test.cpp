@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "core/asset_content.h"
@@ -285,6 +287,43 @@ TEST_F(SavedProject, ChangedAssetFilesAreReplacedWholeAndUnchangedOnesAreLeftAlo
   EXPECT_EQ(read_text(dir / "script-before-save.ts"), "one");
   EXPECT_EQ(std::filesystem::last_write_time(image), image_time);
   EXPECT_EQ(inode_of(image), image_inode);
+}
+
+TEST_F(SavedProject, TwoSavesAtOnceLeaveEachFileWholeFromOneOfThem) {
+  // Two versions of one asset, the second much shorter: interleaved in-place
+  // writes would leave the short bytes followed by the long one's tail.
+  const std::string long_bytes(256 * 1024, 'L');
+  const std::string short_bytes(1000, 's');
+  save(minimal_project(json::array({image_with_bytes("img", "a.png", long_bytes)})));
+  const json base = open();
+  const auto saver = [&](const std::string& bytes) {
+    DesktopState own;
+    for (int i = 0; i < 20; ++i) {
+      json project = base;
+      project["assets"][0]["src"] = "data:image/png;base64," + encode_base64(bytes);
+      // The other save may have changed the file since; its time is no refusal here.
+      project["assets"][0].erase("sourceModifiedAt");
+      (void)save_project_file(own, path, project);
+    }
+  };
+  std::atomic<bool> saving{true};
+  int torn = 0;
+  // Anyone reading the file meanwhile (a reopen, a game) sees one whole version.
+  std::thread reader([&] {
+    while (saving.load()) {
+      const std::string seen = read_text(dir / "game/assets/img-a.png");
+      if (seen != long_bytes && seen != short_bytes) ++torn;
+    }
+  });
+  std::thread first(saver, long_bytes);
+  std::thread second(saver, short_bytes);
+  first.join();
+  second.join();
+  saving = false;
+  reader.join();
+  EXPECT_EQ(torn, 0);
+  const std::string on_disk = read_text(dir / "game/assets/img-a.png");
+  EXPECT_TRUE(on_disk == long_bytes || on_disk == short_bytes) << on_disk.size() << " bytes";
 }
 
 TEST_F(SavedProject, TemporaryFilesOfAnEndedSaveAreRemovedByTheNextSave) {
