@@ -2,7 +2,8 @@
 // 200 × 50 tilemap whose solid cells (a hilly terrain) are merged into rectangles, with 100 dynamic
 // boxes falling onto it. Each is stepped by the world adapter (PhysicsWorld: gravity as a force,
 // contact dispatch, write-back into the Transforms) and by the bare engine with the same bodies,
-// masses, friction and gravity; the two alternate over three rounds and their samples are pooled.
+// masses, friction and gravity; the two step in lockstep over five rounds and their samples are
+// pooled.
 // Figures: the adapter's build time, mean and p95 step time (cold: the first 60 steps, while the
 // pile forms; warm: the rest), and the ratio of the adapter's mean step to the bare engine's.
 import Matter from 'matter-js';
@@ -95,49 +96,76 @@ interface Run {
   steps: number[];
 }
 
-function adapterRun(layout: Layout): Run {
+interface Stepper {
+  buildMs: number;
+  step(): void;
+  check(): void;
+  dispose(): void;
+}
+
+function adapterWorld(layout: Layout): Stepper {
   const scene = structuredClone(layout.scene);
   const started = performance.now();
   // As in a game whose bodies carry no scripts: no entity takes contact events.
   const world = new PhysicsWorld({ onCollisionEnter: () => {}, receivesContacts: () => false }, {}, []);
   world.rebuild(scene);
-  const buildMs = performance.now() - started;
-  const steps: number[] = [];
-  for (let i = 0; i < STEPS; i += 1) {
-    const before = performance.now();
-    world.step(scene, STEP_MS);
-    steps.push(performance.now() - before);
-  }
-  const moved = scene.entities[1].components[0] as { position: { y: number } };
-  if (!(moved.position.y > layout.dynamics[0].y)) throw new Error(`${layout.name}: the adapter's bodies did not fall`);
-  world.destroy();
-  return { buildMs, steps };
+  return {
+    buildMs: performance.now() - started,
+    step: () => world.step(scene, STEP_MS),
+    check: () => {
+      const moved = scene.entities[1].components[0] as { position: { y: number } };
+      if (!(moved.position.y > layout.dynamics[0].y)) throw new Error(`${layout.name}: the adapter's bodies did not fall`);
+    },
+    dispose: () => world.destroy(),
+  };
 }
 
 // The bare engine with the adapter's settings: gravity 0.001 px/ms² (the engine's own gravity at
 // that scale is the same force the adapter applies), mass 1, no rotation, friction 0.1.
-function bareRun(layout: Layout): Run {
+function bareWorld(layout: Layout): Stepper {
   const started = performance.now();
   const engine = Matter.Engine.create({ gravity: { x: 0, y: 1, scale: 0.001 }, enableSleeping: false });
   const options = { friction: 0.1, restitution: 0, density: 0.001 };
-  const bodies: Matter.Body[] = layout.statics.map((placement) => Matter.Bodies.rectangle(placement.x, placement.y, placement.width, placement.height, { ...options, isStatic: true }));
+  const statics = layout.statics.map((placement) =>
+    Matter.Bodies.rectangle(placement.x, placement.y, placement.width, placement.height, { ...options, isStatic: true }),
+  );
   const moving = layout.dynamics.map((placement) => {
     const body = Matter.Bodies.rectangle(placement.x, placement.y, placement.width, placement.height, options);
     Matter.Body.setMass(body, 1);
     Matter.Body.setInertia(body, Infinity);
     return body;
   });
-  Matter.Composite.add(engine.world, [...bodies, ...moving]);
-  const buildMs = performance.now() - started;
-  const steps: number[] = [];
+  Matter.Composite.add(engine.world, [...statics, ...moving]);
+  return {
+    buildMs: performance.now() - started,
+    step: () => Matter.Engine.update(engine, STEP_MS),
+    check: () => {
+      if (!(moving[0].position.y > layout.dynamics[0].y)) throw new Error(`${layout.name}: the bare engine's bodies did not fall`);
+    },
+    dispose: () => Matter.Engine.clear(engine),
+  };
+}
+
+// The two worlds step in lockstep, one step each in turn, so that whatever else the machine does
+// weighs on both alike.
+function lockstepRound(layout: Layout): { adapter: Run; bare: Run } {
+  const adapter = adapterWorld(layout);
+  const bare = bareWorld(layout);
+  const adapterSteps: number[] = [];
+  const bareSteps: number[] = [];
   for (let i = 0; i < STEPS; i += 1) {
-    const before = performance.now();
-    Matter.Engine.update(engine, STEP_MS);
-    steps.push(performance.now() - before);
+    let before = performance.now();
+    adapter.step();
+    adapterSteps.push(performance.now() - before);
+    before = performance.now();
+    bare.step();
+    bareSteps.push(performance.now() - before);
   }
-  if (!(moving[0].position.y > layout.dynamics[0].y)) throw new Error(`${layout.name}: the bare engine's bodies did not fall`);
-  Matter.Engine.clear(engine);
-  return { buildMs, steps };
+  adapter.check();
+  bare.check();
+  adapter.dispose();
+  bare.dispose();
+  return { adapter: { buildMs: adapter.buildMs, steps: adapterSteps }, bare: { buildMs: bare.buildMs, steps: bareSteps } };
 }
 
 function mean(values: number[]): number {
@@ -154,12 +182,12 @@ const format = (ms: number) => `${ms.toFixed(3)} ms`;
 function report(layout: Layout): void {
   const adapter: Run[] = [];
   const bare: Run[] = [];
-  // One untimed pass each so both start with warmed-up code.
-  adapterRun(layout);
-  bareRun(layout);
+  // One untimed round so both start with warmed-up code.
+  lockstepRound(layout);
   for (let round = 0; round < ROUNDS; round += 1) {
-    adapter.push(adapterRun(layout));
-    bare.push(bareRun(layout));
+    const { adapter: adapterRound, bare: bareRound } = lockstepRound(layout);
+    adapter.push(adapterRound);
+    bare.push(bareRound);
   }
   const cold = (runs: Run[]) => runs.flatMap((run) => run.steps.slice(0, COLD_STEPS));
   const warm = (runs: Run[]) => runs.flatMap((run) => run.steps.slice(COLD_STEPS));

@@ -69,6 +69,9 @@ export class PhysicsWorld {
   #carried: Map<string, CarriedContact> | undefined;
   readonly #handlers: Array<[string, (event: Matter.IEvent<Matter.Engine>) => void]>;
   #destroyed = false;
+  // Whether any body's entity takes contact events, known from the first step after a rebuild;
+  // without any, pairs are not turned into events at all.
+  #anyReceiver: boolean | undefined;
 
   constructor(callbacks: PhysicsWorldCallbacks, settings: PhysicsSettings = {}, assets: readonly AssetData[] = []) {
     this.#callbacks = callbacks;
@@ -136,6 +139,7 @@ export class PhysicsWorld {
         body.torque = 0;
       }
     }
+    if (this.#anyReceiver === undefined) this.#anyReceiver = [...this.#owners.values()].some((owner) => this.#receives(owner));
     const delta = Math.min(Number.isFinite(deltaMs) ? Math.max(0, deltaMs) : 0, MAX_STEP_MS);
     Matter.Engine.update(this.#engine, delta);
     this.#endCarriedContacts();
@@ -237,6 +241,7 @@ export class PhysicsWorld {
     this.#bodies = [];
     this.#owners.clear();
     this.#passThrough.clear();
+    this.#anyReceiver = undefined;
   }
 
   // --- stepping -----------------------------------------------------------------------------
@@ -249,7 +254,9 @@ export class PhysicsWorld {
       if (!entity || !transform) continue;
       const body = record.body;
       const degrees = (body.angle * 180) / Math.PI;
-      const offset = rotateVector(record.originOffset.x, record.originOffset.y, degrees);
+      const origin = record.originOffset;
+      // Most bodies sit on their entity's position: nothing to turn.
+      const offset = origin.x === 0 && origin.y === 0 ? origin : rotateVector(origin.x, origin.y, degrees);
       const world = { x: body.position.x - offset.x, y: body.position.y - offset.y };
       if (!entity.parentId) {
         transform.position = world;
@@ -265,6 +272,7 @@ export class PhysicsWorld {
 
   #onStart(pairs: Matter.Pair[]): void {
     for (const pair of pairs) this.#filterOneWay(pair);
+    if (this.#anyReceiver === false) return;
     const carried = this.#carried;
     if (!carried) {
       this.#onPairs('enter', pairs);
@@ -288,6 +296,7 @@ export class PhysicsWorld {
   }
 
   #onPairs(phase: ContactPhase, pairs: Matter.Pair[]): void {
+    if (this.#anyReceiver === false) return;
     for (const pair of pairs) this.#dispatch(phase, pair);
   }
 
