@@ -22,6 +22,13 @@ export const SCRIPTING_API_DECLARATIONS: readonly { name: string; file: string; 
   { name: 'OwnedEvents', file: 'src/runtime/events/Events.ts', importedAs: 'Events, this.events' },
   { name: 'SceneQuery', file: 'src/runtime/scene/SceneQuery.ts', importedAs: 'Scene' },
   { name: 'RuntimeSceneManager', file: 'src/runtime/core/RuntimeSceneManager.ts', importedAs: 'SceneManager, this.sceneManager' },
+  { name: 'Physics2DApi', file: 'src/runtime/physics/Physics2D.ts', importedAs: 'Physics2D' },
+  { name: 'LayerMask', file: 'src/runtime/physics/LayerMask.ts' },
+  { name: 'Collider2D', file: 'src/runtime/scripting/Collider2D.ts', importedAs: 'entity.getComponent(BoxCollider2D) and the other colliders' },
+  { name: 'TriggerEvent2D', file: 'src/runtime/scripting/collisionEvents.ts', importedAs: 'onTriggerEnter(event) and the other trigger callbacks' },
+  { name: 'CollisionEvent2D', file: 'src/runtime/scripting/collisionEvents.ts', importedAs: 'onCollisionEnter(event) and the other collision callbacks' },
+  { name: 'SaveApi', file: 'src/runtime/save/saveTypes.ts', importedAs: 'Save' },
+  { name: 'DialogueApi', file: 'src/runtime/dialogue/DialogueSystem.ts', importedAs: 'Dialogue' },
 ];
 
 const INTRODUCTION = `# Velto scripting API
@@ -88,14 +95,14 @@ function callSignature(node: TS.SignatureDeclarationBase, name: string): string 
 function memberOf(ts: TypeScriptApi, source: TS.SourceFile, node: TS.Node): Member | null {
   if (isHidden(ts, node) || ts.isConstructorDeclaration(node)) return null;
   const name = (node as unknown as { name: TS.Node }).name.getText();
+  const modifiers = ts.canHaveModifiers(node) ? (ts.getModifiers(node) ?? []) : [];
+  const prefix = modifiers.some((modifier) => modifier.kind === ts.SyntaxKind.StaticKeyword) ? 'static ' : '';
   let signature: string | null = null;
   if (ts.isMethodDeclaration(node) || ts.isMethodSignature(node)) signature = callSignature(node, name);
-  else if (ts.isGetAccessorDeclaration(node)) signature = `${name}${node.type ? `: ${node.type.getText()}` : ''}`;
-  else if (ts.isPropertyDeclaration(node) || ts.isPropertySignature(node)) {
-    const isStatic = (ts.getModifiers(node as TS.PropertyDeclaration) ?? []).some((modifier) => modifier.kind === ts.SyntaxKind.StaticKeyword);
-    signature = `${isStatic ? 'static ' : ''}${name}${node.type ? `: ${node.type.getText()}` : ''}`;
+  else if (ts.isGetAccessorDeclaration(node) || ts.isPropertyDeclaration(node) || ts.isPropertySignature(node)) {
+    signature = `${name}${node.type ? `: ${node.type.getText()}` : ''}`;
   }
-  return signature ? { signature, comment: commentAbove(ts, source, node) } : null;
+  return signature ? { signature: prefix + signature, comment: commentAbove(ts, source, node) } : null;
 }
 
 function declarationSection(ts: TypeScriptApi, source: TS.SourceFile, name: string, file: string, importedAs?: string): string {
