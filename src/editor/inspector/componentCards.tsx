@@ -331,7 +331,7 @@ function TilemapColliderFields({ component: c, entity, update }: { component: Ti
   );
 }
 
-export function AnimatorCard({ component: c, project, update, openAnimator, entity }: CardProps<AnimatorComponent>) {
+export function AnimatorCard({ component: c, project, update, openAnimator, entity, store }: CardProps<AnimatorComponent>) {
   const controllers = project.animatorControllers;
   const controller = controllers.find((candidate) => candidate.id === c.controllerId);
   const withClip = (clipIds: string[], clipId: string | null) => (clipId && !clipIds.includes(clipId) ? [...clipIds, clipId] : clipIds);
@@ -364,7 +364,29 @@ export function AnimatorCard({ component: c, project, update, openAnimator, enti
       )}
       <NumberField label="Speed" value={c.speed} step={0.1} onChange={(speed) => update({ ...c, speed })} />
       <CheckField label=" Play on start" checked={c.autoplay} onChange={(autoplay) => update({ ...c, autoplay })} />
+      <AnimatorDebug store={store} entityId={entity.id} />
     </>
+  );
+}
+
+/** During play: the runtime's animator state of this entity, "—" until a snapshot has arrived. */
+function AnimatorDebug({ store, entityId }: { store: EditorStore; entityId: string }) {
+  const playing = store((state) => state.playMode !== 'editing');
+  const snapshot = store((state) => state.animatorDebug[entityId]);
+  if (!playing) return null;
+  const shown = (value: string | number | null | undefined) => (snapshot && value !== null && value !== undefined ? String(value) : '—');
+  return (
+    <div className="velto-subcard" aria-label="Runtime Debug">
+      <span className="velto-field-label">Runtime Debug</span>
+      <FieldRow label="Current State"><span className="velto-readout">{shown(snapshot?.currentState)}</span></FieldRow>
+      <FieldRow label="Current Clip"><span className="velto-readout">{shown(snapshot?.currentAnimation)}</span></FieldRow>
+      <FieldRow label="Frame"><span className="velto-readout">{shown(snapshot ? snapshot.frame + 1 : null)}</span></FieldRow>
+      <FieldRow label="Normalized Time"><span className="velto-readout">{shown(snapshot ? snapshot.normalizedTime.toFixed(2) : null)}</span></FieldRow>
+      <FieldRow label="Speed"><span className="velto-readout">{shown(snapshot?.speed)}</span></FieldRow>
+      <FieldRow label="Parameters">
+        <span className="velto-readout">{snapshot ? Object.entries(snapshot.parameters).map(([name, value]) => `${name}: ${String(value)}`).join(', ') || '—' : '—'}</span>
+      </FieldRow>
+    </div>
   );
 }
 

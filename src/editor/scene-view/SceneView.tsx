@@ -176,8 +176,13 @@ export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
     });
   }, [ready, playMode, store, machine]);
 
+  // The touch controls of the running game here, or of the desktop preview window (whose errors do not matter here).
+  const shownTouchControls = useRef(previewTouchControls);
   useEffect(() => {
+    if (shownTouchControls.current === previewTouchControls) return;
+    shownTouchControls.current = previewTouchControls;
     playRef.current?.setTouchControls(previewTouchControls);
+    window.veltoDesktop?.setGamePreviewTouchControls(previewTouchControls).catch(() => undefined);
   }, [previewTouchControls]);
 
   const local = (event: { clientX: number; clientY: number }): Vector2 => {
