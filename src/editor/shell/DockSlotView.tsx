@@ -10,16 +10,20 @@ export function usePanels(slot: DockSlot): RegisteredPanel[] {
   return panelsIn(slot);
 }
 
-function PanelLoading() {
+function PanelLoading({ text }: { text?: string }) {
   // Same background as a panel, so nothing jumps while the chunk arrives.
-  return <div className="velto-panel velto-panel-loading" aria-busy="true" />;
+  return (
+    <div className="velto-panel velto-panel-loading" aria-busy="true">
+      {text && <div className="velto-empty">{text}</div>}
+    </div>
+  );
 }
 
 export function PanelHost({ panel }: { panel: RegisteredPanel }) {
   const { Component } = panel;
   return (
     <PanelErrorBoundary panel={panel.title}>
-      <Suspense fallback={<PanelLoading />}>
+      <Suspense fallback={<PanelLoading text={panel.loadingText} />}>
         <Component />
       </Suspense>
     </PanelErrorBoundary>

@@ -33,6 +33,8 @@ export interface PanelDefinition {
   useActive?: () => boolean;
   /** Bottom tabs that stay mounted (hidden) while another tab is shown. */
   keepAlive?: boolean;
+  /** Shown while the panel's code loads (the script workspace: "Loading TypeScript tools..."). */
+  loadingText?: string;
 }
 
 export interface RegisteredPanel extends PanelDefinition {

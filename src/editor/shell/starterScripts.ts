@@ -89,9 +89,11 @@ const builtInGenerator: ScriptTemplateGenerator = (templateId, className) =>
 
 let generator: ScriptTemplateGenerator = builtInGenerator;
 
-/** The script workspace hands in its template library here. */
-export function registerScriptTemplateGenerator(next: ScriptTemplateGenerator): void {
+/** The script workspace hands in its template library here; returns the generator it replaces. */
+export function registerScriptTemplateGenerator(next: ScriptTemplateGenerator): ScriptTemplateGenerator {
+  const previous = generator;
   generator = next;
+  return previous;
 }
 
 export function starterScriptSource(templateId: string, className: string): string | null {
