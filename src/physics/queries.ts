@@ -87,6 +87,16 @@ function nearestSupport(collision: Matter.Collision, origin: Vector2): Vector2 |
   return best;
 }
 
+function farthestReach(bodies: readonly Matter.Body[], origin: Vector2): number {
+  let farthest = 0;
+  for (const body of bodies) {
+    const dx = Math.max(Math.abs(body.bounds.min.x - origin.x), Math.abs(body.bounds.max.x - origin.x));
+    const dy = Math.max(Math.abs(body.bounds.min.y - origin.y), Math.abs(body.bounds.max.y - origin.y));
+    farthest = Math.max(farthest, Math.hypot(dx, dy));
+  }
+  return farthest;
+}
+
 /**
  * Hits of a ray of the given width, nearest first, one per (entity, collider). The hit point is
  * where the ray's centre line enters the collider; a wide ray that only grazes it with its side
@@ -102,7 +112,9 @@ export function castRay(
 ): RawRaycastHit2D[] {
   const length = Math.hypot(direction.x, direction.y);
   if (!(length > 0) || !(distance > 0) || !Number.isFinite(length)) return [];
-  const reach = Number.isFinite(distance) ? distance : Number.MAX_SAFE_INTEGER;
+  // An unlimited ray only needs to reach past the farthest body; a segment trillions of pixels
+  // long would cost the separating-axis test its precision.
+  const reach = Math.min(Number.isFinite(distance) ? distance : Number.MAX_SAFE_INTEGER, farthestReach(bodies, origin) + 1);
   const unit = { x: direction.x / length, y: direction.y / length };
   const end = { x: origin.x + unit.x * reach, y: origin.y + unit.y * reach };
   const rayWidth = Math.max(RAY_WIDTH, Number.isFinite(width) ? width : RAY_WIDTH);
