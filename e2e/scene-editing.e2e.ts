@@ -1,6 +1,7 @@
 // Editing a scene in the built editor page with real pointer events: a sprite
 // moved with the move gizmo, a row of tiles painted and undone in one step, and
-// Play Mode letting a rigid body fall while Stop restores the edited scene.
+// Play Mode letting a rigid body fall, holding still while paused, and Stop
+// restoring the edited scene.
 import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -166,6 +167,14 @@ describe('editing a scene', () => {
     const later = await canvasPixels('scene-view-playing-later');
     // The falling sprite changes the picture between the two game frames.
     expect(differingShare(early, later)).toBeGreaterThan(0.002);
+
+    await page.getByRole('button', { name: 'Pause' }).click();
+    await expect.poll(() => page.getByTestId('play-status').textContent()).toBe('PAUSED');
+    const paused = await canvasPixels('scene-view-paused');
+    await page.waitForTimeout(400);
+    expect(differingShare(paused, await canvasPixels('scene-view-still-paused'))).toBe(0);
+    await page.getByRole('button', { name: 'Resume' }).click();
+    await expect.poll(() => page.getByTestId('play-status').textContent()).toBe('LIVE');
 
     await page.getByRole('button', { name: 'Stop' }).click();
     await expect.poll(() => page.getByTestId('play-status').textContent()).toBe('2D');

@@ -1,6 +1,6 @@
 // The editor toolbar above the scene view: tools, history, grid and snapping,
 // the play controls and the view's status.
-import { Grid3x3, Magnet, Maximize, MousePointer2, Move, Pause, Play, Redo2, RotateCw, Scaling, Square, SquareDashed, Undo2 } from 'lucide-react';
+import { Grid3x3, Magnet, Maximize, MousePointer2, Move, Pause, Play, Redo2, RotateCw, Scaling, Square, SquareDashed, StepForward, Undo2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { useEditorStore, type TransformTool } from '../store';
 import { focusContext, pause, play, reportCommandFailure, runCommand, stop, useRunState } from '../shell';
@@ -27,7 +27,7 @@ export function playStatusLabel(playMode: string, desktopPlayMode: string, deskt
   return playMode === 'playing' ? 'LIVE' : playMode === 'paused' ? 'PAUSED' : '2D';
 }
 
-export function SceneToolbar({ onFrameAll }: { onFrameAll(): void }) {
+export function SceneToolbar({ onFrameAll, onStep }: { onFrameAll(): void; onStep(): void }) {
   const tool = useEditorStore((state) => state.transformTool);
   const canUndo = useEditorStore((state) => state.canUndo);
   const canRedo = useEditorStore((state) => state.canRedo);
@@ -60,6 +60,7 @@ export function SceneToolbar({ onFrameAll }: { onFrameAll(): void }) {
       <div className="velto-tool-group velto-play-group">
         <ToolButton label={runState === 'paused' ? 'Resume' : 'Play'} icon={<Play size={15} />} disabled={runState === 'playing'} onClick={() => void play()} />
         <ToolButton label="Pause" icon={<Pause size={15} />} disabled={runState !== 'playing'} active={runState === 'paused'} onClick={() => void pause()} />
+        <ToolButton label="Step one frame" icon={<StepForward size={15} />} disabled={playMode !== 'paused'} onClick={onStep} />
         <ToolButton label="Stop" icon={<Square size={14} />} disabled={runState === 'editing'} onClick={() => void stop()} />
       </div>
       <span className={`velto-play-status is-${status.toLowerCase()}`} data-testid="play-status">

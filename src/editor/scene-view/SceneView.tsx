@@ -272,7 +272,7 @@ export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
   const editing = playMode === 'editing';
   return (
     <section className="velto-scene-view" aria-label="Scene view">
-      <SceneToolbar onFrameAll={frameAll} />
+      <SceneToolbar onFrameAll={frameAll} onStep={() => playRef.current?.step()} />
       <div
         ref={hostRef}
         className={`velto-scene-canvas${dropping ? ' is-dropping' : ''}`}

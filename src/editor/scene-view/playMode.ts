@@ -29,6 +29,8 @@ export class PlayModeSession {
   private rendering = false;
   private loading = true;
   private lastDebugAt = 0;
+  /** Set while a paused game plays exactly one frame. */
+  private stepping = false;
 
   constructor(
     private readonly renderer: SceneRenderer,
@@ -47,6 +49,10 @@ export class PlayModeSession {
     renderer.enterRuntime();
     const game = new GameRuntime(played, played.activeSceneId, {
       onFrame: (scene, delta) => {
+        if (this.stepping) {
+          this.stepping = false;
+          this.runtime?.pause();
+        }
         if (this.loading || this.rendering || this.stopped) return;
         if (!renderer.updateRuntimeScene(scene, delta)) this.renderInBackground(played, scene);
       },
@@ -85,7 +91,16 @@ export class PlayModeSession {
   }
 
   resume(): void {
+    this.stepping = false;
     this.runtime?.resume();
+  }
+
+  /** A paused game plays one display frame and pauses again. */
+  step(): void {
+    const runtime = this.runtime;
+    if (!runtime || !runtime.paused || this.stepping) return;
+    this.stepping = true;
+    runtime.resume();
   }
 
   setTouchControls(visible: boolean): void {
