@@ -60,6 +60,16 @@ afterAll(async () => {
   await harness?.close();
 });
 
+/** Calls one harness function in the page with JSON arguments. */
+const call = <K extends keyof RendererHarness>(name: K, ...args: Parameters<RendererHarness[K]>): Promise<Awaited<ReturnType<RendererHarness[K]>>> =>
+  harness.page.evaluate(
+    ({ name, args }) => {
+      const functions = (window as unknown as { harness: Record<string, (...values: unknown[]) => unknown> }).harness;
+      return functions[name](...args);
+    },
+    { name, args: args as unknown[] },
+  ) as Promise<Awaited<ReturnType<RendererHarness[K]>>>;
+
 function patch(before: SceneData, after: SceneData, options: { validateStaticContent?: boolean; preload?: string[] } = {}): Promise<boolean> {
   return harness.page.evaluate(
     (trial) => (window as unknown as { harness: RendererHarness }).harness.patchAfterRender(trial),
@@ -155,16 +165,6 @@ describe('drawing positions during play', () => {
 });
 
 describe('renderer lifecycle', () => {
-  /** Calls one harness function in the page with JSON arguments. */
-  const call = <K extends keyof RendererHarness>(name: K, ...args: Parameters<RendererHarness[K]>): Promise<Awaited<ReturnType<RendererHarness[K]>>> =>
-    harness.page.evaluate(
-      ({ name, args }) => {
-        const functions = (window as unknown as { harness: Record<string, (...values: unknown[]) => unknown> }).harness;
-        return functions[name](...args);
-      },
-      { name, args: args as unknown[] },
-    ) as Promise<Awaited<ReturnType<RendererHarness[K]>>>;
-
   it('without a logical size the drawing surface follows the host element', async () => {
     const sizes = await call('surfaceAfterHostResize', baseScene(), 300, 150);
     expect(sizes).toEqual({ before: { width: 200, height: 100 }, after: { width: 300, height: 150 } });
@@ -201,15 +201,6 @@ describe('renderer lifecycle', () => {
 });
 
 describe('editor overlay', () => {
-  const call = <K extends keyof RendererHarness>(name: K, ...args: Parameters<RendererHarness[K]>): Promise<Awaited<ReturnType<RendererHarness[K]>>> =>
-    harness.page.evaluate(
-      ({ name, args }) => {
-        const functions = (window as unknown as { harness: Record<string, (...values: unknown[]) => unknown> }).harness;
-        return functions[name](...args);
-      },
-      { name, args: args as unknown[] },
-    ) as Promise<Awaited<ReturnType<RendererHarness[K]>>>;
-
   const blue = (name: string, position = vec(0, 0)) => fixtureEntity(name, position, [{ ...createSpriteRenderer(null, vec(40, 40)), tint: '#0000ff' }]);
   const near = (actual: number[], expected: number[]) => actual.every((channel, index) => Math.abs(channel - expected[index]) <= 3);
 
