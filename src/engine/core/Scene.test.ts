@@ -32,6 +32,8 @@ describe('scene validation', () => {
       'Entity c has an inconsistent parent relationship',
     ],
     ['a parent cycle', sceneOf([entity('x', 'y'), entity('y', 'x')], []), 'Entity x contains a parent cycle'],
+    ['an entity that is its own parent', sceneOf([entity('x', 'x')], []), 'Entity x contains a parent cycle'],
+    ['a cycle after entities known to end at a root', sceneOf([entity('r', null), entity('a', 'r'), entity('b', 'c'), entity('c', 'b')], []), 'Entity b contains a parent cycle'],
     ['a root that has a parent', sceneOf([entity('p', null, ['c']), entity('c', 'p')], ['c']), 'Scene contains an invalid root entity c'],
     ['an unknown root', sceneOf([entity('p', null)], ['p', 'ghost']), 'Scene contains an invalid root entity ghost'],
   ])('rejects %s', (_label, scene, message) => {

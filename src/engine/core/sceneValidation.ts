@@ -44,6 +44,12 @@ export function validateSceneData(scene: SceneData): void {
 }
 
 function hasParentCycle(start: EntityData, byId: ReadonlyMap<unknown, EntityData>, acyclic: Set<EntityData>): boolean {
+  // Roots, and children of an entity already known to end at a root, need no walk (most entities).
+  const parent = start.parentId === null ? undefined : byId.get(start.parentId);
+  if (start.parentId === null || (parent !== undefined && parent !== start && acyclic.has(parent))) {
+    acyclic.add(start);
+    return false;
+  }
   const walk = new Set<EntityData>();
   let current: EntityData | undefined = start;
   while (current && !acyclic.has(current)) {

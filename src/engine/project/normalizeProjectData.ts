@@ -223,15 +223,21 @@ function normalizeScene(scene: SceneData): void {
   if (!Array.isArray(scene.rootEntityIds)) scene.rootEntityIds = [];
 }
 
+/** Trimmed, non-empty, first of each; most entities have no tags, which costs no copies. */
+function normalizedTags(stored: unknown): string[] {
+  if (!Array.isArray(stored) || stored.length === 0) return [];
+  return uniqueKeepFirst(
+    stored
+      .filter((tag): tag is string => typeof tag === 'string')
+      .map((tag) => tag.trim())
+      .filter((tag) => tag !== ''),
+  );
+}
+
 function normalizeEntities(stored: unknown): EntityData[] {
   const entities = recordsOf<EntityData>(stored);
   for (const entity of entities) {
-    entity.tags = uniqueKeepFirst(
-      (Array.isArray(entity.tags) ? entity.tags : [])
-        .filter((tag): tag is string => typeof tag === 'string')
-        .map((tag) => tag.trim())
-        .filter((tag) => tag !== ''),
-    );
+    entity.tags = normalizedTags(entity.tags);
     entity.layer = trimmedOr(entity.layer, 'Default');
     if (!Array.isArray(entity.children)) entity.children = [];
     entity.components = completeEntityComponents(entity.components);
