@@ -23,7 +23,7 @@ export function registerBuiltinPanels(): void {
   registerPanel({ id: 'inspector', slot: 'right', title: 'Inspector', order: 0, load: () => import('../inspector/InspectorPanel') });
   registerPanel({ id: 'scene-view', slot: 'center', title: 'Scene', order: 100, load: () => import('../scene-view/SceneView') });
   registerPanel({ id: 'scene-tabs', slot: 'center-header', title: 'Scenes', order: 0, load: () => import('../hierarchy/SceneTabs') });
-  placeholder('assets', 'bottom', 'Project / Assets', 0, 'Import files or create a folder to organize this location.', true);
+  registerPanel({ id: 'assets', slot: 'bottom', title: 'Project / Assets', order: 0, keepAlive: true, load: () => import('../assets/AssetBrowserPanel') });
   registerPanel({ id: 'console', slot: 'bottom', title: 'Console', order: 10, load: () => import('./ConsolePanel') });
   placeholder('input-map', 'bottom', 'Input Map', 20, 'Actions and their bindings appear here.');
   placeholder('animation', 'bottom', 'Animation', 30, 'Clips and animator controllers appear here.');
