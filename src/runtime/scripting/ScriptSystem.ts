@@ -275,6 +275,12 @@ export class ScriptSystem {
         this.#releaseOwner(record.ownerId);
       }
     }
+    // A destroyed receiver hears no more ends of its contacts.
+    if (this.#contactColliders.size === 0) return;
+    const gone = new Set(entityIds);
+    for (const key of this.#contactColliders.keys()) {
+      if (gone.has(key.slice(0, key.indexOf('\u0000')))) this.#contactColliders.delete(key);
+    }
   }
 
   destroy(): void {
@@ -288,6 +294,7 @@ export class ScriptSystem {
     this.#globalBus.clear();
     for (const bus of this.#entityBuses.values()) bus.clear();
     this.#entityBuses.clear();
+    this.#contactColliders.clear();
     this.#started = false;
   }
 
