@@ -149,14 +149,14 @@ Status ensure_output_directory(const std::string& output) {
     fs::create_directories(dir, ec);
     if (ec) return fail(ec.message());
   }
-  if (!fs::is_directory(dir, ec)) return fail("Build output path is not a directory: " + output);
+  if (!fs::is_directory(dir, ec)) return fail("Build output path is not a directory: " + quoted_path_text(output));
   return ok_status();
 }
 
 Status check_template(const fs::path& bundle) {
   std::error_code ec;
   if (!fs::is_directory(bundle / "Contents" / "MacOS", ec) || !fs::is_regular_file(bundle / "Contents" / "Info.plist", ec)) {
-    return fail("Invalid macOS app template: " + text_of(bundle));
+    return fail("Invalid macOS app template: " + quoted_path(bundle));
   }
   return ok_status();
 }

@@ -235,6 +235,13 @@ describe('web builds', () => {
     expect(result).toBeNull();
   });
 
+  it('quotes at most 300 characters of a long path', () => {
+    const src = `deep/${'x'.repeat(400)}/../a.png`;
+    const { status, stderr } = runSidecar({ project: project([{ id: 'a', name: 'a.png', type: 'image', src }]), options: { target: 'web', outputDirectory: path.join(work, 'out') } });
+    expect(status).toBe(1);
+    expect(stderr).toBe(`Invalid asset path: ${src.slice(0, 300)}\u2026`);
+  });
+
   it('refuses an output path that is a file', () => {
     const file = path.join(work, 'out-file');
     writeFileSync(file, 'x');

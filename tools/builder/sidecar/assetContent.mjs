@@ -1,6 +1,6 @@
 // What an asset record holds itself, and whether a project's assets can be packaged.
 import path from 'node:path';
-import { BuildError, isObject } from './records.mjs';
+import { BuildError, isObject, quotedPath } from './records.mjs';
 
 const TEXT_ASSET_TYPES = new Set(['json', 'script', 'tilemap']);
 
@@ -120,6 +120,6 @@ export function checkKeptSource(asset) {
   const relative = src.startsWith('./') ? src.slice(2) : src;
   const parts = relative.split(/[/\\]/);
   if (path.isAbsolute(relative) || relative.startsWith('\\') || parts.some((p) => p === '' || p === '.' || p === '..')) {
-    throw new BuildError(`Invalid asset path: ${src}`);
+    throw new BuildError(`Invalid asset path: ${quotedPath(src)}`);
   }
 }

@@ -4,7 +4,7 @@ import { chmodSync, copyFileSync, existsSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { buildInStagingFolder, copyDirectoryRecursive, planBuildFolder } from './buildFolder.mjs';
 import { prepareGameData, writeGameData } from './gameData.mjs';
-import { BuildError } from './records.mjs';
+import { BuildError, quotedPath } from './records.mjs';
 
 export function hostExecutable(runtimeFolder, environment) {
   const named = environment.VELTO_HOST_EXECUTABLE;
@@ -16,7 +16,7 @@ export function hostExecutable(runtimeFolder, environment) {
 export function buildLinux(project, options, runtimeFolder, environment) {
   const executable = hostExecutable(runtimeFolder, environment);
   if (!existsSync(executable) || !statSync(executable).isFile()) {
-    throw new BuildError(`The Velto executable to package is missing: ${executable}`);
+    throw new BuildError(`The Velto executable to package is missing: ${quotedPath(executable)}`);
   }
   const resources = path.join(path.dirname(executable), 'resources');
   const prepared = prepareGameData(project);
