@@ -68,8 +68,7 @@ int create_temporary(const std::filesystem::path& path, mode_t mode, std::filesy
   return -1;
 }
 
-Status write_temporary(int fd, const std::filesystem::path& temp, std::string_view bytes, bool keep_mode,
-                       mode_t mode) {
+Status write_temporary(int fd, const std::filesystem::path& temp, std::string_view bytes, bool keep_mode, mode_t mode) {
   // The umask narrowed the mode given to open; a replaced file keeps its own.
   if (keep_mode && ::fchmod(fd, mode) != 0) return fail(system_error_text(errno, temp));
   if (auto wrote = write_all(fd, bytes, temp); !wrote) return wrote;

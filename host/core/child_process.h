@@ -18,10 +18,10 @@ namespace velto {
 inline constexpr const char* kClosingMessage = "Velto is closing; no new program is started";
 
 struct ProgramOutcome {
-  int exit_code = -1;        // meaningful when !signalled
-  bool signalled = false;    // ended by a signal
-  int signal_number = 0;     // meaningful when signalled
-  bool timed_out = false;    // ended by us when its time limit ran out
+  int exit_code = -1;          // meaningful when !signalled
+  bool signalled = false;      // ended by a signal
+  int signal_number = 0;       // meaningful when signalled
+  bool timed_out = false;      // ended by us when its time limit ran out
   bool ended_on_quit = false;  // ended by us because the editor is closing
   std::string standard_output;
   std::string standard_error;

@@ -56,7 +56,8 @@ Result<fs::path> create_staging_build_directory(const fs::path& dir) {
   if (auto made = create_folders(dir.parent_path()); !made) return fail(made.error());
   const fs::path staging = dir.parent_path() / atomic_temp_name(dir);
   std::error_code ec;
-  if (!fs::create_directory(staging, ec)) return fail((ec ? ec.message() : "File exists") + ": " + quoted_path(staging));
+  if (!fs::create_directory(staging, ec))
+    return fail((ec ? ec.message() : "File exists") + ": " + quoted_path(staging));
   if (auto marked = write_file_bytes(staging / kManagedBuildMarker, kManagedBuildMarkerText); !marked) {
     discard_staging_build_directory(staging);
     return fail(marked.error());

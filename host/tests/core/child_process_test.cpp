@@ -13,7 +13,9 @@ namespace velto {
 namespace {
 
 // The folder listing a process's own descriptors on this system.
-std::string own_descriptor_folder() { return ::access("/proc/self/fd", F_OK) == 0 ? "/proc/self/fd" : "/dev/fd"; }
+std::string own_descriptor_folder() {
+  return ::access("/proc/self/fd", F_OK) == 0 ? "/proc/self/fd" : "/dev/fd";
+}
 
 TEST(RunProgram, TheChildSeesOnlyStandardInputOutputAndError) {
   // Descriptors of ours, one of them without close-on-exec (as a library
@@ -24,8 +26,7 @@ TEST(RunProgram, TheChildSeesOnlyStandardInputOutputAndError) {
   ASSERT_GE(inherited, 3);
   for (int fd : pipe_ends) EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
   const std::string script = "for fd in 0 1 2 " + std::to_string(inherited) + " " + std::to_string(pipe_ends[0]) +
-                             "; do if [ -e " + own_descriptor_folder() +
-                             "/$fd ]; then printf '%s ' $fd; fi; done";
+                             "; do if [ -e " + own_descriptor_folder() + "/$fd ]; then printf '%s ' $fd; fi; done";
   auto outcome = run_program("/bin/sh", {"-c", script});
   ::close(inherited);
   ::close(pipe_ends[0]);
@@ -35,8 +36,8 @@ TEST(RunProgram, TheChildSeesOnlyStandardInputOutputAndError) {
 }
 
 TEST(RunProgram, AProgramPastItsTimeLimitIsEndedWithWhatItPrinted) {
-  auto outcome = run_program("/bin/sh", {"-c", "echo started; sleep 30"}, {},
-                             ProgramLimits{std::chrono::milliseconds(200)});
+  auto outcome =
+      run_program("/bin/sh", {"-c", "echo started; sleep 30"}, {}, ProgramLimits{std::chrono::milliseconds(200)});
   ASSERT_TRUE(outcome.ok()) << outcome.error();
   EXPECT_TRUE(outcome->timed_out);
   EXPECT_FALSE(outcome->succeeded());

@@ -32,8 +32,8 @@ class PathArguments : public ::testing::Test {
 
 TEST_F(PathArguments, ANulByteIsRefusedAtTheArgumentCheckNamingTheArgument) {
   const std::string with_nul = (dir / "folder").string() + std::string("\0/game.velto", 12);
-  for (const char* command : {"open_project_file", "save_project_file", "remember_recent_project",
-                              "open_recent_project"}) {
+  for (const char* command :
+       {"open_project_file", "save_project_file", "remember_recent_project", "open_recent_project"}) {
     auto result = call(command, json{{"projectPath", with_nul}, {"project", minimal_project()}});
     ASSERT_FALSE(result.ok()) << command;
     EXPECT_EQ(result.error(),
@@ -45,8 +45,8 @@ TEST_F(PathArguments, ANulByteIsRefusedAtTheArgumentCheckNamingTheArgument) {
 }
 
 TEST_F(PathArguments, AnEmptyPathSaysSo) {
-  for (const char* command : {"open_project_file", "save_project_file", "remember_recent_project",
-                              "open_recent_project"}) {
+  for (const char* command :
+       {"open_project_file", "save_project_file", "remember_recent_project", "open_recent_project"}) {
     auto result = call(command, json{{"projectPath", ""}, {"project", minimal_project()}});
     ASSERT_FALSE(result.ok()) << command;
     EXPECT_EQ(result.error(), kEmptyProjectPathMessage) << command;
