@@ -30,9 +30,6 @@ std::string random_hex() {
   return text;
 }
 
-bool process_gone(long pid) {
-  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
 
 Status write_all(int fd, std::string_view bytes, const std::filesystem::path& path) {
   size_t done = 0;
@@ -103,12 +100,16 @@ bool is_atomic_temp_name(std::string_view name, long* pid) {
   return true;
 }
 
+bool writer_still_runs(long pid) {
+  return !(pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
 int remove_stale_temporary_files(const std::filesystem::path& dir) {
   std::error_code error;
   int removed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
     long pid = 0;
-    if (!is_atomic_temp_name(entry.path().filename().string(), &pid) || !process_gone(pid)) continue;
+    if (!is_atomic_temp_name(entry.path().filename().string(), &pid) || writer_still_runs(pid)) continue;
     if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
     if (std::filesystem::remove(entry.path(), error)) ++removed;
   }

@@ -25,6 +25,9 @@ bool is_atomic_temp_name(std::string_view file_name, long* pid = nullptr);
 // files of running processes are left alone. Returns how many were removed.
 int remove_stale_temporary_files(const std::filesystem::path& dir);
 
+// True when a process with this id still runs (or may: ids we cannot ask about count as running).
+bool writer_still_runs(long pid);
+
 // Creates missing parent folders, writes `bytes` to a fresh temporary file
 // (mode of the existing target, else 0644), syncs it, renames it over `path`
 // and syncs the folder. Errors carry the operating system's text.

@@ -28,6 +28,22 @@ fs::path resolved(const fs::path& path) {
   return ec ? absolute.lexically_normal() : result;
 }
 
+// Staging folders of this build folder that a build ended half-way (a crash,
+// a kill) left behind: only managed folders of writers that no longer run.
+void remove_stale_staging_directories(const fs::path& dir) {
+  const std::string prefix = "." + dir.filename().string() + ".";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    long pid = 0;
+    if (name.rfind(prefix, 0) != 0 || !is_atomic_temp_name(name, &pid) || writer_still_runs(pid)) continue;
+    std::error_code status_error;
+    if (entry.symlink_status(status_error).type() != fs::file_type::directory) continue;
+    if (fs::symlink_status(entry.path() / kManagedBuildMarker, status_error).type() != fs::file_type::regular) continue;
+    fs::remove_all(entry.path(), status_error);
+  }
+}
+
 }  // namespace
 
 Status check_managed_build_directory(const fs::path& dir) {
@@ -54,6 +70,7 @@ Status prepare_managed_build_directory(const fs::path& dir) {
 
 Result<fs::path> create_staging_build_directory(const fs::path& dir) {
   if (auto made = create_folders(dir.parent_path()); !made) return fail(made.error());
+  remove_stale_staging_directories(dir);
   const fs::path staging = dir.parent_path() / atomic_temp_name(dir);
   std::error_code ec;
   if (!fs::create_directory(staging, ec))

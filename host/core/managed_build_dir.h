@@ -24,6 +24,7 @@ Status check_managed_build_directory(const std::filesystem::path& dir);
 Status prepare_managed_build_directory(const std::filesystem::path& dir);
 
 // A new managed folder beside `dir` (a hidden temporary name) to build into.
+// Staging folders of `dir` left by builds that were ended half-way go first.
 Result<std::filesystem::path> create_staging_build_directory(const std::filesystem::path& dir);
 
 // Puts the finished `staging` folder in place of `dir`; the previous build is

@@ -177,6 +177,18 @@ describe('web builds', () => {
     expect(readdirSync(out)).toEqual(['space-the-game-web']);
   });
 
+  it('removes staging folders that an ended build left behind', () => {
+    const out = path.join(work, 'out');
+    const dead = spawnSync('true').pid;
+    const stale = path.join(out, `.space-the-game-web.${dead}-0123456789abcdef.tmp`);
+    mkdirSync(stale, { recursive: true });
+    writeFileSync(path.join(stale, '.velto-build'), MANAGED_MARKER_TEXT);
+    const mine = path.join(out, `.space-the-game-web.${dead}-0123456789abcdef.tmp.notes`);
+    mkdirSync(mine);
+    expect(runSidecar({ project: project(), options: { target: 'web', outputDirectory: out } }).status).toBe(0);
+    expect(readdirSync(out).sort()).toEqual([path.basename(mine), 'space-the-game-web']);
+  });
+
   it('refuses an output folder inside the runtime folder it copies', () => {
     const runtime = runtimeFolder();
     const out = path.join(runtime, 'out');

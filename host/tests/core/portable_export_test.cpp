@@ -1,6 +1,8 @@
 #include "core/portable_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "build_fixtures.h"
 #include "core/build_pipeline.h"
@@ -282,6 +284,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExportFailure{"signer fails",
                       [](ExportBench& b, json&) { b.signer = write_program(b.root / "bad-sign", "echo no >&2; exit 3"); },
                       text("Could not ad-hoc sign the exported macOS app: no")}));
+
+TEST(PortableExport, StagingFoldersOfEndedExportsAreRemoved) {
+  ExportBench bench;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string tail = "." + std::to_string(child) + "-0123456789abcdef.tmp";
+  const fs::path stale = bench.output / (".space-the-game-macos" + tail);
+  const fs::path unmarked = bench.output / (".space-the-game-macos" + tail + "x");
+  write_text(stale / ".velto-build", kManagedBuildMarkerText);
+  write_text(unmarked / "mine.txt", "keep");
+  ASSERT_TRUE(export_portable_macos_app(bench.env, bench.signer, bench.request(sample_project())).ok());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(unmarked / "mine.txt"));
+}
 
 TEST(PortableExport, RefusesAnOutputInsideTheBundleItCopies) {
   ExportBench bench;

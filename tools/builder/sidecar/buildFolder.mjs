@@ -144,6 +144,33 @@ export function planBuildFolder(options, project, target, sources = []) {
   return { root, slug };
 }
 
+function processRuns(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch (error) {
+    return error.code !== 'ESRCH';
+  }
+}
+
+// Staging folders of `root` that a build ended half-way left behind: only
+// managed folders whose builder no longer runs.
+function removeStaleStagingFolders(root) {
+  const prefix = `.${path.basename(root)}.`;
+  for (const name of readdirSync(path.dirname(root))) {
+    const match = /\.(\d+)-[0-9a-f]{16}\.tmp$/.exec(name);
+    if (!name.startsWith(prefix) || !match || processRuns(Number(match[1]))) continue;
+    const stale = path.join(path.dirname(root), name);
+    try {
+      if (lstatSync(stale).isDirectory() && lstatSync(path.join(stale, MANAGED_MARKER)).isFile()) {
+        rmSync(stale, { recursive: true, force: true });
+      }
+    } catch {
+      // Not one of ours after all.
+    }
+  }
+}
+
 /**
  * Runs `build(stage)` in a new managed folder beside `root` and, when it
  * returns, swaps that folder in place of `root`; the previous build is
@@ -153,6 +180,7 @@ export function planBuildFolder(options, project, target, sources = []) {
 export function buildInStagingFolder(root, build) {
   const parent = path.dirname(root);
   mkdirSync(parent, { recursive: true });
+  removeStaleStagingFolders(root);
   const stage = path.join(parent, `.${path.basename(root)}.${process.pid}-${randomBytes(8).toString('hex')}.tmp`);
   mkdirSync(stage);
   try {
