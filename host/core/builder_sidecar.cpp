@@ -4,9 +4,10 @@
 
 #include "core/child_process.h"
 #include "core/file_io.h"
+#include "core/json_io.h"
+#include "core/resources.h"
 #include "core/utf8.h"
 #include "core/white_space.h"
-#include "core/resources.h"
 
 namespace velto {
 namespace {
@@ -67,7 +68,7 @@ Result<nlohmann::json> run_builder_sidecar(const HostEnvironment& env, const JsR
 
   // Compact, keys sorted (nlohmann's object map keeps them in order); strings
   // that are not UTF-8 are written with U+FFFD instead of failing the build.
-  const std::string request_text = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string request_text = to_compact_text(request);
   if (auto written = write_file_bytes(request_path, request_text); !written) return fail(written.error());
 
   auto script = resource_or_repository(env, kBuilderScriptResource);

@@ -3,10 +3,12 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "core/json_io.h"
+
 namespace velto::shell {
 
 QString json_text(const nlohmann::json& value) {
-  return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return QString::fromUtf8(to_compact_text(value));
 }
 
 EventHub::EventHub(QObject* gui, Deliver deliver) : channel_(std::make_shared<Channel>()) {
@@ -14,7 +16,9 @@ EventHub::EventHub(QObject* gui, Deliver deliver) : channel_(std::make_shared<Ch
   channel_->deliver = std::move(deliver);
 }
 
-EventHub::~EventHub() { close(); }
+EventHub::~EventHub() {
+  close();
+}
 
 void EventHub::close() {
   std::lock_guard<std::mutex> guard(channel_->mutex);

@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json_io.h"
+
 namespace velto::shell {
 
 std::string handoff_message(const LaunchRequest& request) {
   const nlohmann::json message{{"args", request.arguments}, {"cwd", request.working_directory}};
-  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return to_compact_text(message) + "\n";
 }
 
 Result<LaunchRequest> parse_handoff_message(const std::string& line) {
