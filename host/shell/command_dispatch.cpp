@@ -8,6 +8,7 @@
 
 #include "core/json_io.h"
 #include "shell/app_scheme.h"
+#include "shell/bulk_channel.h"
 #include "shell/shell_app.h"
 #include "shell/shell_page.h"
 #include "shell/shell_window.h"
@@ -31,6 +32,23 @@ Result<nlohmann::json> guarded(Fn&& fn) {
 
 }  // namespace
 
+// Argument text to result: parse, check against the declared arguments, run.
+// Called on the worker that runs the command, so large documents are parsed
+// off the GUI thread.
+Result<nlohmann::json> Shell::run_declared(const CommandSpec& entry, std::string_view args_text,
+                                           const std::string& label, const EventEmitter& emit) {
+  nlohmann::json args = nullptr;
+  if (args_text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+    auto parsed = parse_json_text(args_text);
+    if (!parsed) return fail("invalid arguments for command `" + entry.name + "`: " + parsed.error());
+    args = std::move(parsed.value());
+  }
+  if (auto problem = check_arguments(entry, args); !problem.empty()) return fail(problem);
+  if (args.is_null()) args = nlohmann::json::object();
+  CommandContext context{*state_, env_, emit, label};
+  return guarded([&] { return entry.handler(std::move(args), context); });
+}
+
 void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QString& command, const QString& args_json) {
   if (!caller) return;
   const std::string name = command.toStdString();
@@ -41,6 +59,11 @@ void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QStrin
   }
   if (!command_allowed(label, name)) {
     answer(caller, id, fail(command_refusal(label, name)));
+    return;
+  }
+  const CommandSpec* entry = registry_.find(name);
+  if (entry != nullptr && entry->runs_on != RunsOn::Main) {
+    run_on_task(caller, id, entry, args_json);
     return;
   }
   nlohmann::json args = nullptr;
@@ -56,30 +79,50 @@ void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QStrin
     run_facility(caller, id, name, args);
     return;
   }
-  const CommandSpec* entry = registry_.find(name);
-  if (entry != nullptr && entry->runs_on != RunsOn::Main) {
-    if (auto problem = check_arguments(*entry, args); !problem.empty()) {
-      answer(caller, id, fail(problem));
-      return;
-    }
-    run_on_task(caller, id, entry, std::move(args));
-    return;
-  }
   CommandContext context{*state_, env_, emitter(), label};
   answer(caller, id, guarded([&] { return registry_.invoke(name, args, context); }));
 }
 
-void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry,
-                        nlohmann::json args) {
-  const std::string label = caller->label();
+QThreadPool& Shell::pool_for(const CommandSpec& entry) {
   // File commands share one worker, so they run one at a time in the order sent.
-  QThreadPool& pool = entry->runs_on == RunsOn::Files ? files_ : tasks_;
-  pool.start([this, caller, id, entry, label, args = std::move(args), emit = emitter()] {
-    CommandContext context{*state_, env_, emit, label};
-    Result<nlohmann::json> result =
-        guarded([&] { return entry->handler(args.is_null() ? nlohmann::json::object() : args, context); });
+  return entry.runs_on == RunsOn::Files ? files_ : tasks_;
+}
+
+void Shell::run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry,
+                        const QString& args_json) {
+  const std::string label = caller->label();
+  pool_for(*entry).start([this, caller, id, entry, label, args_json, emit = emitter()] {
+    const Result<nlohmann::json> result = run_declared(*entry, args_json.toStdString(), label, emit);
+    // The reply text is made here too: only the finished string goes to the GUI thread.
+    const bool ok = result.ok();
+    const QString text = ok ? json_text(result.value()) : json_text(nlohmann::json(result.error()));
     QMetaObject::invokeMethod(
-        this, [this, caller, id, result] { answer(caller, id, result); }, Qt::QueuedConnection);
+        this,
+        [caller, id, ok, text] {
+          if (caller) Q_EMIT caller->host()->reply(id, ok, text);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void Shell::invoke_bulk(std::shared_ptr<BulkConnection> connection, const std::string& label, const std::string& name,
+                        std::string&& args_text) {
+  const auto refuse = [&](int status, const std::string& message) {
+    connection->answer(status, to_compact_text(nlohmann::json(message)));
+  };
+  if (closing_) return refuse(422, "Velto is closing");
+  if (!command_allowed(label, name)) return refuse(403, command_refusal(label, name));
+  const CommandSpec* entry = registry_.find(name);
+  if (entry == nullptr) return refuse(422, "command " + name + " not found");
+  // Window operations and the GUI thread's own commands keep to the web channel.
+  if (entry->runs_on == RunsOn::Main) return refuse(422, "command `" + name + "` is called through the web channel");
+  pool_for(*entry).start([this, connection, entry, label, args = std::move(args_text), emit = emitter()] {
+    const Result<nlohmann::json> result = run_declared(*entry, args, label, emit);
+    if (result.ok()) {
+      connection->answer(200, to_compact_text(result.value()));
+    } else {
+      connection->answer(422, to_compact_text(nlohmann::json(result.error())));
+    }
   });
 }
 

@@ -17,6 +17,7 @@
 #include "core/portable_window.h"
 #include "core/project_files.h"
 #include "shell/app_scheme.h"
+#include "shell/bulk_channel.h"
 #include "shell/downloads.h"
 #include "shell/open_url.h"
 #include "shell/page_scripts.h"
@@ -32,7 +33,9 @@ constexpr int kMainHeight = 900;
 constexpr int kMainMinWidth = 960;
 constexpr int kMainMinHeight = 620;
 
-QString folder_text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString folder_text(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
 
 // A game's build options may ask for any number; beyond Qt's widget limit
 // the size would wrap to a negative int and the window would never appear.
@@ -40,7 +43,9 @@ int logical_pixels(double value) {
   return static_cast<int>(std::lround(std::clamp(value, 0.0, static_cast<double>(QWIDGETSIZE_MAX))));
 }
 
-QSize logical_size(double width, double height) { return QSize(logical_pixels(width), logical_pixels(height)); }
+QSize logical_size(double width, double height) {
+  return QSize(logical_pixels(width), logical_pixels(height));
+}
 
 // Full screen is asked for when the window is shown (show_main_window).
 void shape_for_portable_game(ShellWindow& window, const PortableWindowShape& shape) {
@@ -55,9 +60,11 @@ void shape_for_portable_game(ShellWindow& window, const PortableWindowShape& sha
 
 Shell::Shell(HostEnvironment env) : state_(std::make_shared<DesktopState>()), env_(std::move(env)) {
   files_.setMaxThreadCount(1);
-  hub_ = std::make_unique<EventHub>(this, [this](const std::string& target, const QString& event, const QString& payload) {
-    deliver_event(target, event, payload);
-  });
+  hub_ = std::make_unique<EventHub>(this, [this](const std::string& target, const QString& event,
+                                                 const QString& payload) { deliver_event(target, event, payload); });
+  bulk_ = std::make_unique<BulkChannel>(
+      [this](std::shared_ptr<BulkConnection> connection, const std::string& label, const std::string& name,
+             std::string&& args) { invoke_bulk(std::move(connection), label, name, std::move(args)); });
   register_project_commands(registry_);
   register_build_commands(registry_);
   register_window_commands();
@@ -84,6 +91,7 @@ Shell::~Shell() {
 void Shell::shutdown() {
   if (closing_.exchange(true)) return;
   hub_->close();
+  bulk_->stop();
   // A running build's child process is ended (and no new one starts), so the
   // task waiting for it returns at once; tasks waiting for the GUI thread see
   // `closing_` and give up.
@@ -102,18 +110,24 @@ void Shell::shutdown() {
 
 ShellWindow* Shell::create_window(const std::string& label) {
   auto self = std::make_shared<QPointer<ShellWindow>>();
-  auto* window = new ShellWindow(label, profile_, [this, self](const QString& id, const QString& command,
-                                                                const QString& args) { invoke(*self, id, command, args); });
+  auto* window =
+      new ShellWindow(label, profile_, [this, self](const QString& id, const QString& command, const QString& args) {
+        invoke(*self, id, command, args);
+      });
   *self = window;
   window->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &ShellWindow::closing, this, &Shell::forget_window);
   windows_[label] = window;
+  bulk_->open_window(label);
   return window;
 }
 
 void Shell::forget_window(ShellWindow* window) {
   auto found = windows_.find(window->label());
-  if (found != windows_.end() && found->second == window) windows_.erase(found);
+  if (found != windows_.end() && found->second == window) {
+    windows_.erase(found);
+    bulk_->close_window(window->label());
+  }
 }
 
 ShellWindow* Shell::window(const std::string& label) const {

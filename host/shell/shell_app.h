@@ -2,16 +2,16 @@
 // windows by label, the bridge dispatch and the events to the pages.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <QObject>
-#include <QPointer>
-#include <QThreadPool>
 
 #include "core/commands.h"
 #include "core/desktop_state.h"
@@ -24,6 +24,8 @@ class QWebEngineProfile;
 namespace velto::shell {
 
 class AppSchemeHandler;
+class BulkChannel;
+class BulkConnection;
 class ShellWindow;
 
 inline constexpr const char* kEditorPage = "app://localhost/index.html";
@@ -69,11 +71,18 @@ class Shell : public QObject {
 
   // Bridge dispatch (command_dispatch.cpp).
   void invoke(QPointer<ShellWindow> caller, const QString& id, const QString& command, const QString& args_json);
-  void run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry, nlohmann::json args);
+  void run_on_task(QPointer<ShellWindow> caller, const QString& id, const CommandSpec* entry, const QString& args_json);
+  // A call over the loopback channel (on its thread); answered from the worker that runs it.
+  void invoke_bulk(std::shared_ptr<BulkConnection> connection, const std::string& label, const std::string& name,
+                   std::string&& args_text);
+  Result<nlohmann::json> run_declared(const CommandSpec& entry, std::string_view args_text, const std::string& label,
+                                      const EventEmitter& emit);
+  QThreadPool& pool_for(const CommandSpec& entry);
   void answer(const QPointer<ShellWindow>& caller, const QString& id, const Result<nlohmann::json>& result);
 
   // "shell:" facilities (shell_facilities.cpp). Dialogs answer when closed.
-  void run_facility(QPointer<ShellWindow> caller, const QString& id, const std::string& name, const nlohmann::json& args);
+  void run_facility(QPointer<ShellWindow> caller, const QString& id, const std::string& name,
+                    const nlohmann::json& args);
   Result<nlohmann::json> set_menu(const nlohmann::json& args);
   void show_file_dialog(QPointer<ShellWindow> caller, const QString& id, const nlohmann::json& args, bool save);
 
@@ -83,6 +92,7 @@ class Shell : public QObject {
   HostEnvironment env_;
   CommandRegistry registry_;
   std::unique_ptr<EventHub> hub_;
+  std::unique_ptr<BulkChannel> bulk_;
   QThreadPool tasks_;
   QThreadPool files_;  // one thread: file commands in order, off the GUI thread
   std::atomic<bool> closing_{false};

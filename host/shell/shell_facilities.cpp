@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shell/bulk_channel.h"
 #include "shell/menu_spec.h"
 #include "shell/shell_app.h"
 #include "shell/shell_window.h"
@@ -45,7 +46,8 @@ Result<QStringList> name_filters(const json& args, QString* first_extension) {
       if (!extension.is_string()) return fail("invalid args `filters`: extensions must be strings");
       const QString text = QString::fromStdString(extension.get<std::string>());
       patterns << (text == QLatin1String("*") ? QStringLiteral("*") : QStringLiteral("*.") + text);
-      if (first_extension != nullptr && first_extension->isEmpty() && text != QLatin1String("*")) *first_extension = text;
+      if (first_extension != nullptr && first_extension->isEmpty() && text != QLatin1String("*"))
+        *first_extension = text;
     }
     filters << QStringLiteral("%1 (%2)").arg(QString::fromStdString(text_member(filter, "name")), patterns.join(' '));
   }
@@ -57,6 +59,9 @@ Result<QStringList> name_filters(const json& args, QString* first_extension) {
 void Shell::run_facility(QPointer<ShellWindow> caller, const QString& id, const std::string& name, const json& args) {
   if (name == "shell:window_label") {
     answer(caller, id, json(caller->label()));
+  } else if (name == "shell:bulk_endpoint") {
+    const std::string url = bulk_->endpoint(caller->label());
+    answer(caller, id, url.empty() ? json(nullptr) : json{{"url", url}});
   } else if (name == "shell:set_menu") {
     answer(caller, id, set_menu(args));
   } else if (name == "shell:open_dialog") {
@@ -89,8 +94,9 @@ Result<json> Shell::set_menu(const json& args) {
         if (!custom->shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(custom->shortcut)));
         action->setMenuRole(QAction::NoRole);
         const std::string item_id = custom->id;
-        connect(action, &QAction::triggered, this,
-                [this, item_id] { emitter()(kMainWindow, "velto:menu-command", json{{"id", item_id}}); });
+        connect(action, &QAction::triggered, this, [this, item_id] {
+          emitter()(kMainWindow, "velto:menu-command", json{{"id", item_id}});
+        });
       } else {
         switch (std::get<PredefinedItem>(item)) {
           case PredefinedItem::Quit: {

@@ -8,6 +8,11 @@ export type { McpConfigRecord, McpLiveState, McpSyncResult, OpenedProject, Porta
 
 export type ApplicationMenu = readonly Submenu[];
 
+/** Where the page sends the file commands' documents as bytes (the host's loopback channel). */
+export interface BulkEndpoint {
+  url: string;
+}
+
 /** A file dialog's filter: "Velto Project" with the extensions ["velto"]. */
 export interface DialogFilter {
   name: string;

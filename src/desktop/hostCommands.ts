@@ -4,6 +4,7 @@ import type {
   ApplicationMenu,
   BuildRequest,
   BuildResult,
+  BulkEndpoint,
   DialogFilter,
   McpConfigRecord,
   McpLiveState,
@@ -41,6 +42,7 @@ export interface HostCommands {
   "read_game_save": { args: Record<string, never>; result: string | null };
   "write_game_save": { args: { text: string }; result: null };
   "shell:window_label": { args: Record<string, never>; result: string };
+  "shell:bulk_endpoint": { args: Record<string, never>; result: BulkEndpoint | null };
   "shell:set_menu": { args: { menu: ApplicationMenu }; result: null };
   "shell:open_dialog": { args: { title?: string | null; multiple?: boolean | null; directory?: boolean | null; canCreateDirectories?: boolean | null; filters?: DialogFilter[] | null }; result: string | string[] | null };
   "shell:save_dialog": { args: { title?: string | null; defaultPath?: string | null; filters?: DialogFilter[] | null }; result: string | null };
@@ -74,7 +76,20 @@ export const HOST_COMMAND_WINDOWS: { readonly [C in HostCommandName]: readonly s
   "read_game_save": ["main", "game-preview"],
   "write_game_save": ["main", "game-preview"],
   "shell:window_label": ["main", "game-preview"],
+  "shell:bulk_endpoint": ["main", "game-preview"],
   "shell:set_menu": ["main"],
   "shell:open_dialog": ["main"],
   "shell:save_dialog": ["main"],
 };
+
+/** Commands that run on the host's file worker: the page may send them over the loopback channel. */
+export const HOST_FILE_COMMANDS: readonly HostCommandName[] = [
+  "open_project_file",
+  "open_recent_project",
+  "get_recent_projects",
+  "remember_recent_project",
+  "save_project_file",
+  "reimport_project_assets",
+  "read_game_save",
+  "write_game_save",
+];

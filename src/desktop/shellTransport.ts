@@ -4,7 +4,8 @@
 // the shell (a plain browser) have no such object. Every failure is an Error: a
 // command the host refused rejects with a HostError carrying the host's text.
 import { errorMessage, HostError } from '../shared/utils/errors';
-import type { HostCommandName, HostCommands } from './hostCommands';
+import { bulkInvoke, type BulkWorkerPort } from './bulkCall';
+import { HOST_FILE_COMMANDS, type HostCommandName, type HostCommands } from './hostCommands';
 
 type Handler<A extends unknown[]> = (...args: A) => void;
 
@@ -49,6 +50,17 @@ export interface ShellTransport {
   listen: ListenFn;
 }
 
+/**
+ * The loopback channel for the file commands, whose documents would cross the
+ * web channel as UTF-16 text several times over: a worker per call carries
+ * them as UTF-8 bytes (bulkCall.ts).
+ */
+export interface BulkOptions {
+  makeWorker: () => BulkWorkerPort;
+}
+
+const fileCommands = new Set<string>(HOST_FILE_COMMANDS);
+
 function parseJson(text: string): unknown {
   try {
     return JSON.parse(text);
@@ -67,7 +79,7 @@ function failureReason(json: string): HostError {
  * Correlates replies with calls by id and fans host events out to listeners.
  * Takes the shell object's promise so tests can hand in a fake channel.
  */
-export function createShellTransport(ready: Promise<ShellHostObject>): ShellTransport {
+export function createShellTransport(ready: Promise<ShellHostObject>, bulk?: BulkOptions): ShellTransport {
   const pending = new Map<string, { resolve: (value: unknown) => void; reject: (reason: Error) => void }>();
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
   let nextId = 0;
@@ -95,7 +107,7 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
   // A channel that never comes up is reported by the calls; nothing else waits on it.
   connected.catch(() => undefined);
 
-  const invoke: RawInvokeFn = async (command: string, args: Record<string, unknown> = {}) => {
+  const channelInvoke: RawInvokeFn = async (command: string, args: Record<string, unknown> = {}) => {
     const host = await connected;
     nextId += 1;
     const id = String(nextId);
@@ -109,6 +121,26 @@ export function createShellTransport(ready: Promise<ShellHostObject>): ShellTran
         reject(error instanceof Error ? error : new Error(errorMessage(error, SHELL_UNAVAILABLE_MESSAGE)));
       }
     });
+  };
+
+  // Asked once; a host without the loopback channel (or a failed ask) leaves everything on the web channel.
+  let endpoint: Promise<string | null> | null = null;
+  const bulkEndpoint = () =>
+    (endpoint ??= channelInvoke('shell:bulk_endpoint').then(
+      (answer) => (answer as { url?: unknown } | null)?.url,
+      () => null,
+    ).then((url) => (typeof url === 'string' ? url : null)));
+
+  // Workers are kept between calls: starting one costs more than a small call.
+  const idleWorkers: BulkWorkerPort[] = [];
+  const release = (worker: BulkWorkerPort) => void idleWorkers.push(worker);
+
+  const invoke: RawInvokeFn = async (command: string, args: Record<string, unknown> = {}) => {
+    if (bulk && fileCommands.has(command)) {
+      const url = await bulkEndpoint();
+      if (url !== null) return bulkInvoke(url + command, args, idleWorkers.pop() ?? bulk.makeWorker(), release);
+    }
+    return channelInvoke(command, args);
   };
 
   const listen: ListenFn = async <T>(event: string, handler: (payload: T) => void) => {
@@ -134,7 +166,12 @@ function shellTransport(): ShellTransport | null {
   if (pageTransport) return pageTransport;
   const shell = typeof window === 'undefined' ? undefined : window.__veltoShell;
   if (!shell) return null;
-  pageTransport = createShellTransport(shell.ready);
+  pageTransport = createShellTransport(
+    shell.ready,
+    typeof Worker === 'undefined'
+      ? undefined
+      : { makeWorker: () => new Worker(new URL('./bulkWorker.ts', import.meta.url), { type: 'module' }) as unknown as BulkWorkerPort },
+  );
   return pageTransport;
 }
 

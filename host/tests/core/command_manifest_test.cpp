@@ -26,6 +26,7 @@ const std::set<std::string> kShellCommands = {
     "get_game_preview_touch_controls",
     "close_game_preview",
     "shell:window_label",
+    "shell:bulk_endpoint",
     "shell:set_menu",
     "shell:open_dialog",
     "shell:save_dialog",

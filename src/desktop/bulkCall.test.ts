@@ -1,0 +1,75 @@
+import { describe, expect, it } from 'vitest';
+import { HostError } from '../shared/utils/errors';
+import { bulkInvoke, createBulkWorkerHalf, type BulkFromWorker, type BulkToWorker, type BulkWorkerPort, type FetchFn } from './bulkCall';
+
+/** Both halves in one thread: messages go through structuredClone as they would between threads. */
+function pairedWorker(fetchFn: FetchFn): BulkWorkerPort & { sent: BulkToWorker[]; terminated: boolean } {
+  const port = {
+    sent: [] as BulkToWorker[],
+    terminated: false,
+    onmessage: null as BulkWorkerPort['onmessage'],
+    onerror: null as BulkWorkerPort['onerror'],
+    postMessage(message: BulkToWorker) {
+      port.sent.push(message);
+      handle(structuredClone(message));
+    },
+    terminate() {
+      port.terminated = true;
+    },
+  };
+  const handle = createBulkWorkerHalf((message: BulkFromWorker) => {
+    const copy = structuredClone(message);
+    queueMicrotask(() => port.onmessage?.({ data: copy }));
+  }, fetchFn);
+  return port;
+}
+
+const project = (assetCount: number) => ({
+  schemaVersion: 1,
+  id: 'project_1',
+  name: 'Space "Race"',
+  scenes: [],
+  assets: Array.from({ length: assetCount }, (_, i) => ({ id: `asset_${i}`, src: `data:image/png;base64,${'A'.repeat(i + 1)}` })),
+});
+
+/** A host that answers a save with the document it was sent, as an opened project. */
+const echoHost: FetchFn = async (url, init) => {
+  const args = JSON.parse(await init.body.text()) as { projectPath: string; project: unknown };
+  return { ok: true, text: async () => JSON.stringify({ path: `${args.projectPath}#${url}`, project: args.project }) };
+};
+
+describe('a call over the loopback channel', () => {
+  it.each([0, 1, 9])('sends a document of %i assets as one body and rebuilds the answer in order', async (count) => {
+    const worker = pairedWorker(echoHost);
+    const document = project(count);
+    const answer = await bulkInvoke('http://127.0.0.1:1/invoke/t/save_project_file', { projectPath: '/g/a.velto', project: document }, worker);
+    expect(answer).toEqual({ path: '/g/a.velto#http://127.0.0.1:1/invoke/t/save_project_file', project: document });
+    // The assets travel in batches, never the whole document in one message.
+    const assetMessages = worker.sent.filter((message) => message.type === 'assets');
+    expect(assetMessages.length).toBe(Math.ceil(count / 2));
+    expect(worker.terminated).toBe(true);
+  });
+
+  it('answers without a document pass whole', async () => {
+    const worker = pairedWorker(async () => ({ ok: true, text: async () => 'null' }));
+    await expect(bulkInvoke('u', { projectPath: '/g/a.velto', name: 'A' }, worker)).resolves.toBeNull();
+  });
+
+  it('a refusal rejects with a HostError carrying the host text', async () => {
+    const worker = pairedWorker(async () => ({ ok: false, text: async () => JSON.stringify('The project path must be absolute') }));
+    const failure = await bulkInvoke('u', { projectPath: 'a.velto', project: project(2) }, worker).catch((reason: unknown) => reason);
+    expect(failure).toBeInstanceOf(HostError);
+    expect((failure as Error).message).toBe('The project path must be absolute');
+    expect(worker.terminated).toBe(true);
+  });
+
+  it('a failed connection rejects with an Error naming it, not as the host', async () => {
+    const worker = pairedWorker(async () => {
+      throw new TypeError('Failed to fetch');
+    });
+    const failure = await bulkInvoke('u', {}, worker).catch((reason: unknown) => reason);
+    expect(failure).toBeInstanceOf(Error);
+    expect(failure).not.toBeInstanceOf(HostError);
+    expect((failure as Error).message).toBe('Failed to fetch');
+  });
+});

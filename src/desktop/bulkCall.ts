@@ -1,0 +1,149 @@
+// One call over the loopback channel, in two halves joined by messages: the
+// page's half hands the arguments to a worker in batches and rebuilds the
+// result from batches; the worker's half turns the arguments into UTF-8 bytes,
+// POSTs them to the host, and parses the host's answer. The page's thread
+// never stringifies, encodes or parses the whole document, so it keeps drawing.
+import { errorMessage, HostError } from '../shared/utils/errors';
+import { attachAssets, batches, detachAssets, jsonPieces } from './bulkPieces';
+
+export type BulkToWorker =
+  | { type: 'start'; url: string; shell: unknown; holder: string[] | null }
+  | { type: 'assets'; items: unknown[] }
+  | { type: 'send' };
+
+export type BulkFromWorker =
+  | { type: 'result'; shell: unknown; holder: string[] | null }
+  | { type: 'assets'; items: unknown[] }
+  | { type: 'end' }
+  | { type: 'failure'; message: string; fromHost: boolean };
+
+/** What the page needs of a worker (a real Worker, or a stand-in in tests). */
+export interface BulkWorkerPort {
+  postMessage(message: BulkToWorker): void;
+  onmessage: ((event: { data: BulkFromWorker }) => void) | null;
+  onerror: ((event: unknown) => void) | null;
+  terminate(): void;
+}
+
+// About half a megabyte of data URLs per message: a millisecond or two to copy.
+const ASSETS_PER_MESSAGE = 2;
+// The page's share of the work runs in slices no longer than this.
+const SLICE_MS = 8;
+
+export const BULK_CALL_FAILED_MESSAGE = 'The call to the Velto host failed';
+
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/**
+ * The page's half: resolves with the host's result, rejects with a HostError carrying its text.
+ * `release` gets the worker back once the call has ended (for the next call).
+ */
+export function bulkInvoke(
+  url: string,
+  args: Record<string, unknown>,
+  worker: BulkWorkerPort,
+  release: (worker: BulkWorkerPort) => void = (done) => done.terminate(),
+): Promise<unknown> {
+  return new Promise((resolve, reject) => {
+    let shell: unknown = null;
+    let holder: string[] | null = null;
+    const assets: unknown[] = [];
+    const finish = (outcome: () => void, reusable = true) => {
+      worker.onmessage = null;
+      worker.onerror = null;
+      // A worker that failed in itself is not handed out again.
+      if (reusable) release(worker);
+      else worker.terminate();
+      outcome();
+    };
+    worker.onmessage = ({ data }) => {
+      switch (data.type) {
+        case 'result':
+          shell = data.shell;
+          holder = data.holder;
+          break;
+        case 'assets':
+          for (const item of data.items) assets.push(item);
+          break;
+        case 'end':
+          finish(() => resolve(attachAssets(shell, holder, assets)));
+          break;
+        case 'failure':
+          finish(() => reject(data.fromHost ? new HostError(data.message) : new Error(data.message)));
+          break;
+      }
+    };
+    worker.onerror = (event) =>
+      finish(() => reject(new Error(errorMessage(event, BULK_CALL_FAILED_MESSAGE))), false);
+
+    void (async () => {
+      const detached = detachAssets(args);
+      worker.postMessage({ type: 'start', url, shell: detached.shell, holder: detached.holder });
+      let sliceStart = performance.now();
+      for (const items of batches(detached.assets, ASSETS_PER_MESSAGE)) {
+        worker.postMessage({ type: 'assets', items });
+        if (performance.now() - sliceStart > SLICE_MS) {
+          await nextTask();
+          sliceStart = performance.now();
+        }
+      }
+      worker.postMessage({ type: 'send' });
+    })();
+  });
+}
+
+export type FetchFn = (url: string, init: { method: string; body: Blob }) => Promise<{ ok: boolean; text(): Promise<string> }>;
+
+/** The worker's half: reads messages from the page, answers through `post`. */
+export function createBulkWorkerHalf(post: (message: BulkFromWorker) => void, fetchFn: FetchFn) {
+  let url = '';
+  let shell: unknown = null;
+  let holder: string[] | null = null;
+  const texts: string[] = [];
+
+  async function send(): Promise<void> {
+    let answer: { ok: boolean; text: string };
+    try {
+      const response = await fetchFn(url, { method: 'POST', body: new Blob(jsonPieces(shell, holder, texts), { type: 'text/plain' }) });
+      answer = { ok: response.ok, text: await response.text() };
+    } catch (reason) {
+      post({ type: 'failure', message: errorMessage(reason, BULK_CALL_FAILED_MESSAGE), fromHost: false });
+      return;
+    }
+    let value: unknown;
+    try {
+      value = JSON.parse(answer.text);
+    } catch {
+      value = answer.text;
+    }
+    if (!answer.ok) {
+      // A refusal's body is the host's text as a JSON string.
+      post({ type: 'failure', message: typeof value === 'string' ? value : answer.text, fromHost: true });
+      return;
+    }
+    const detached = detachAssets(value);
+    post({ type: 'result', shell: detached.shell, holder: detached.holder });
+    for (const items of batches(detached.assets, ASSETS_PER_MESSAGE)) post({ type: 'assets', items });
+    post({ type: 'end' });
+  }
+
+  return (message: BulkToWorker): void => {
+    switch (message.type) {
+      case 'start':
+        url = message.url;
+        shell = message.shell;
+        holder = message.holder;
+        texts.length = 0;
+        break;
+      case 'assets':
+        // Each asset becomes text as it arrives, while the page is still sending the next ones.
+        for (const item of message.items) texts.push(JSON.stringify(item));
+        break;
+      case 'send':
+        void send();
+        break;
+    }
+  };
+}
