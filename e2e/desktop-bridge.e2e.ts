@@ -89,21 +89,26 @@ describe('desktop bridge in the shell', () => {
     expect(await page.evaluate('new Promise((resolve) => window.veltoDesktop.onGamePreviewState(resolve))')).toBe('closed');
   });
 
-  it('a command-line project arrives prepared: named after its file, scripts compiled, remembered with a thumbnail', async () => {
-    const opened = await page.evaluate<{ path: string; name: string; compiled: string | null; labels: string[] } | null>(`
-      window.veltoDesktop.consumeOpenedProject().then((opened) => opened && {
-        path: opened.path,
-        name: opened.project.name,
-        compiled: opened.project.assets[0].compiledSource ?? null,
-        labels: (opened.project.assets[0].scriptProperties ?? []).map((entry) => entry.label),
-      })`);
-    expect(opened).toMatchObject({ path: projectPath, name: 'space-race', labels: ['Move Speed'] });
-    expect(opened?.compiled).toContain('this.moveSpeed = 5');
+  it('a command-line project arrives prepared: named after its file, remembered with a thumbnail, scripts compiled', async () => {
+    // The editor collects the project when it mounts; nothing is left for a second collection.
+    await waitFor('the editor to collect the opened project', async () => {
+      const recent = await page.evaluate<Array<{ path: string }>>('window.veltoDesktop.getRecentProjects()');
+      return recent.some((entry) => entry.path === projectPath);
+    });
     expect(await page.evaluate('window.veltoDesktop.consumeOpenedProject()')).toBeNull();
     const recent = await page.evaluate<Array<{ path: string; name: string; projectId?: string; preview?: { sceneName: string } }>>(
       'window.veltoDesktop.getRecentProjects()',
     );
     expect(recent[0]).toMatchObject({ path: projectPath, name: 'space-race', projectId: 'project_bridge_e2e', preview: { sceneName: 'Main' } });
+    const opened = await page.evaluate<{ path: string; name: string; compiled: string | null; labels: string[] }>(`
+      window.veltoDesktop.openRecentProject(${JSON.stringify(projectPath)}).then((opened) => ({
+        path: opened.path,
+        name: opened.project.name,
+        compiled: opened.project.assets[0].compiledSource ?? null,
+        labels: (opened.project.assets[0].scriptProperties ?? []).map((entry) => entry.label),
+      }))`);
+    expect(opened).toMatchObject({ path: projectPath, name: 'space-race', labels: ['Move Speed'] });
+    expect(opened.compiled).toContain('this.moveSpeed = 5');
   });
 
   it('saving the opened project writes its file without asking for a name', async () => {
