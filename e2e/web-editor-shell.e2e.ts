@@ -6,7 +6,7 @@ import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchChromium, startStaticServer, type StaticServer } from './support/web';
-import { PROJECT_TEMPLATES } from '../src/engine/project/templates';
+import { PROJECT_TEMPLATES, createEmptyProject } from '../src/engine/project/templates';
 
 const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
 const shotsDir = path.resolve('build/e2e-screenshots');
@@ -103,6 +103,31 @@ describe('web editor shell', () => {
     await entry.click();
     await page.waitForSelector('[data-testid="editor-shell"]');
     await expect.poll(() => sceneTabs(page).count()).toBe(2);
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+
+  it('opens a chosen project file, naming an untitled project after the file, and exports it under a file name made from its name', async () => {
+    const { page, errors } = await freshPage();
+    const document = { ...createEmptyProject(), name: 'Untitled Game' };
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', { name: 'Open Project' }).click();
+    await (await chooser).setFiles({ name: 'Forest Run.velto', mimeType: 'application/x-velto-project', buffer: Buffer.from(JSON.stringify(document)) });
+    await page.waitForSelector('[data-testid="editor-shell"]');
+    expect(await page.title()).toBe('Forest Run — Velto');
+
+    const download = page.waitForEvent('download');
+    await page.getByRole('menuitem', { name: 'File' }).click();
+    await page.getByRole('menuitem', { name: 'Export project' }).click();
+    expect((await download).suggestedFilename()).toBe('forest-run.velto');
+
+    const broken = page.waitForEvent('filechooser');
+    await page.getByRole('menuitem', { name: 'File' }).click();
+    await page.getByRole('menuitem', { name: 'Import project' }).click();
+    await (await broken).setFiles({ name: 'notes.velto', mimeType: 'application/json', buffer: Buffer.from('{"hello": 1}') });
+    await page.getByRole('tab', { name: 'Console' }).click();
+    await page.getByText('This file is not a valid Velto project').waitFor();
+    expect(await page.title()).toBe('Forest Run — Velto');
     expect(errors).toEqual([]);
     await page.close();
   });

@@ -16,14 +16,13 @@ const shell = () => useShellStore.getState();
 
 export async function openProjectFromLauncher(): Promise<void> {
   shell().setLauncherError(null);
+  // Older web views send no "cancel" for a dismissed file picker: the launcher stays usable while it is open.
+  const file = window.veltoDesktop ? null : await pickProjectFile();
+  if (!window.veltoDesktop && !file) return;
   shell().setLauncherBusy(true);
   try {
-    if (window.veltoDesktop) {
-      await openProjectFileWithDialog();
-    } else {
-      const file = await pickProjectFile();
-      if (file) await openPickedFile(file);
-    }
+    if (file) await openPickedFile(file);
+    else await openProjectFileWithDialog();
   } catch (reason) {
     shell().setLauncherError(errorMessage(reason, PROJECT_FILE_FAILED));
   } finally {
