@@ -12,7 +12,7 @@ import {
 } from '../../engine/tilemap';
 import { resolveWorldTransform } from '../../shared/utils';
 import type { TilemapActions } from './editorStoreTypes';
-import { activeSceneIndex, editActiveScene, type StoreContext } from './storeContext';
+import { activeSceneIndex, replaceScene, type StoreContext } from './storeContext';
 
 export function createTilemapActions(ctx: StoreContext): TilemapActions {
   /** Replaces the entity's Tilemap by `change(tilemap, placement)`; nothing when it has none or nothing changed. */
@@ -31,7 +31,16 @@ export function createTilemapActions(ctx: StoreContext): TilemapActions {
       : { position: { x: 0, y: 0 }, rotation: 0, scale: { x: 1, y: 1 } };
     const next = change(tilemap, placement);
     if (next === tilemap) return;
-    editActiveScene(ctx, (edit) => edit.updateComponent(entityId, next));
+    // The tile operations already return a new Tilemap that shares its unchanged layers; putting it
+    // in place by a path copy (instead of a Scene operation, which deep-copies the entity and the
+    // component) keeps one brush cell on a large map from copying every layer twice.
+    const index = activeSceneIndex(project);
+    const entities = scene.entities.map((candidate) =>
+      candidate === entity
+        ? { ...entity, components: entity.components.map((component) => (component === tilemap ? next : component)) }
+        : candidate,
+    );
+    ctx.commit(replaceScene(project, index, { ...scene, entities }));
   };
 
   const hasActiveLayer = (tilemap: TilemapComponent) => tilemap.layers.some((layer) => layer.id === tilemap.activeLayerId);

@@ -1,6 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { EditorState } from './editorStoreTypes';
-import type { ProjectData, TransformComponent } from '../../shared/types';
+import type { ProjectData, TilemapComponent, TransformComponent } from '../../shared/types';
+import { Scene } from '../../engine/core/Scene';
+import { createTilemap, createTransform } from '../../engine/components';
 import { createStarterProject } from '../../engine/project/templates';
 import { getTransform } from '../../shared/utils';
 import { driveStore, entityNamed, sampleProject } from './testing/storeDriver';
@@ -273,6 +275,51 @@ describe('editor store: entity rules', () => {
     expect(store.getState().activeColliderId).toBe('c1');
     store.getState().selectEntity('b');
     expect(store.getState().activeColliderId).toBeNull();
+  });
+});
+
+describe('editor store: tile painting', () => {
+  function withTilemap() {
+    const project = sampleProject();
+    const scene = new Scene(project.scenes[0]);
+    const map = scene.createEntity('Map', null, [createTransform({ x: 64, y: 0 }), createTilemap(4, 3)]);
+    project.scenes = [scene.serialize()];
+    const driver = driveStore({ project });
+    return { ...driver, mapId: map.id };
+  }
+  const tiles = (state: EditorState, id: string) => {
+    const tilemap = state.activeScene().entities.find((e) => e.id === id)!.components.find((c) => c.type === 'Tilemap') as TilemapComponent;
+    return tilemap.layers.find((layer) => layer.id === tilemap.activeLayerId)!.tiles;
+  };
+
+  it('paints the cell under a world point on the active layer, erases it, ignores points outside, and undoes per stroke', () => {
+    const { store, mapId } = withTilemap();
+    const before = store.getState().project;
+    store.getState().setSelectedTile(5);
+    store.getState().beginHistoryTransaction();
+    store.getState().paintTileAt(mapId, { x: 64 + 40, y: 70 });
+    store.getState().paintTileAt(mapId, { x: 64 + 10, y: 10 });
+    store.getState().endHistoryTransaction();
+    // Cells are 32 px from the map's position (64, 0): (104, 70) is column 1, row 2; (74, 10) is column 0, row 0.
+    const painted = tiles(store.getState(), mapId).flatMap((tile, index) => (tile === 5 ? [index] : []));
+    expect(painted).toEqual([0, 2 * 4 + 1]);
+    const painting = store.getState().project;
+    store.getState().paintTileAt(mapId, { x: 0, y: 0 });
+    expect(store.getState().project).toBe(painting);
+    store.getState().setTilemapTool('erase');
+    store.getState().paintTileAt(mapId, { x: 64 + 10, y: 10 });
+    expect(tiles(store.getState(), mapId)[0]).toBe(-1);
+    store.getState().undo();
+    store.getState().undo();
+    expect(store.getState().project).toBe(before);
+  });
+
+  it('fills the rectangle between two points, clipped to the map', () => {
+    const { store, mapId } = withTilemap();
+    store.getState().setSelectedTile(2);
+    store.getState().fillTileRect(mapId, { x: 64 + 40, y: 40 }, { x: 64 + 1000, y: 1000 });
+    const painted = tiles(store.getState(), mapId).flatMap((tile, index) => (tile === 2 ? [index] : []));
+    expect(painted).toEqual([5, 6, 7, 9, 10, 11]);
   });
 });
 
