@@ -3,6 +3,7 @@
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import type { ProjectData } from '../../shared/types';
 import { AssetLoader } from '../../engine/assets/AssetLoader';
+import { createBrowserAssetLoader } from '../../engine/assets/browserImageDecoder';
 import { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { createStarterProject } from '../../engine/project/templates';
 import { compileScriptAsset } from '../../script-workspace/compiler/compileScriptAsset';
@@ -29,7 +30,8 @@ export function defaultEditorStoreDeps(): EditorStoreDeps {
     storage: new ProjectStorage(),
     bridge: () => (typeof window === 'undefined' ? undefined : window.veltoDesktop),
     now: () => Date.now(),
-    assetLoader: new AssetLoader(),
+    // In a page the browser decodes imported pictures (off the main thread); elsewhere the headers tell the size.
+    assetLoader: typeof document === 'undefined' ? new AssetLoader() : createBrowserAssetLoader(),
     compileAsset: compileScriptAsset,
   };
 }

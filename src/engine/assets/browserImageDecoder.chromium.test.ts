@@ -19,35 +19,39 @@ afterAll(async () => {
   await browser?.close();
 });
 
-// Runs the adapter's own code in the page: the factory is self-contained (its only
-// outside reference is the page's Image).
-async function decodeInPage(dataUrl: string): Promise<{ ok: true; width: number; height: number } | { ok: false }> {
+type Outcome = { ok: true; width: number; height: number } | { ok: false };
+
+// Runs the adapter's own code in the page: the factory is self-contained (its only outside
+// references are the page's Image and createImageBitmap). `viaImage` turns the bitmap path off.
+async function decodeInPage(bytes: Uint8Array, viaImage = false): Promise<Outcome> {
   return page.evaluate(
-    async ({ factorySource, url }) => {
-      const factory = (0, eval)(`(${factorySource})`) as () => (u: string) => Promise<{ width: number; height: number }>;
+    async ({ factorySource, url, data, imageOnly }) => {
+      type Decode = (u: string, b: Uint8Array) => Promise<{ width: number; height: number }>;
+      const factory = (0, eval)(`(${factorySource})`) as (image?: unknown, bitmap?: unknown) => Decode;
       try {
-        const size = await factory()(url);
+        const size = await (imageOnly ? factory(undefined, null) : factory())(url, new Uint8Array(data));
         return { ok: true as const, ...size };
       } catch {
         return { ok: false as const };
       }
     },
-    { factorySource: createBrowserImageSizeDecoder.toString(), url: dataUrl },
+    { factorySource: createBrowserImageSizeDecoder.toString(), url: bytesToDataUrl(bytes, 'image/png'), data: [...bytes], imageOnly: viaImage },
   );
 }
 
-describe('createBrowserImageSizeDecoder in Chromium', () => {
+describe.each([
+  ['createImageBitmap', false],
+  ['an image element', true],
+])('createBrowserImageSizeDecoder in Chromium through %s', (_path, viaImage) => {
   it('reports the natural size of a PNG', async () => {
-    await expect(decodeInPage(bytesToDataUrl(encodePng(37, 21), 'image/png'))).resolves.toEqual({ ok: true, width: 37, height: 21 });
+    await expect(decodeInPage(encodePng(37, 21), viaImage)).resolves.toEqual({ ok: true, width: 37, height: 21 });
   });
 
   it('refuses a PNG whose header is intact but whose pixel data is cut off', async () => {
-    const png = encodePng(64, 64);
-    const truncated = png.subarray(0, 40);
-    await expect(decodeInPage(bytesToDataUrl(truncated, 'image/png'))).resolves.toEqual({ ok: false });
+    await expect(decodeInPage(encodePng(64, 64).subarray(0, 40), viaImage)).resolves.toEqual({ ok: false });
   });
 
   it('refuses bytes that are no picture', async () => {
-    await expect(decodeInPage(bytesToDataUrl(new TextEncoder().encode('hello'), 'image/png'))).resolves.toEqual({ ok: false });
+    await expect(decodeInPage(new TextEncoder().encode('hello'), viaImage)).resolves.toEqual({ ok: false });
   });
 });

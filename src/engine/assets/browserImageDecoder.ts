@@ -11,10 +11,27 @@ export interface DecodableImage {
   readonly naturalHeight: number;
 }
 
+/** The subset of createImageBitmap the decoder uses. */
+export type BitmapDecoder = (blob: Blob) => Promise<{ width: number; height: number; close(): void }>;
+
+/**
+ * Decodes with createImageBitmap where the page has it, which decodes off the main thread, so
+ * importing many pictures keeps the editor responsive; otherwise through an image element.
+ */
 export function createBrowserImageSizeDecoder(
   createImage: () => DecodableImage = () => new Image(),
+  // Written out here, not shared, so the factory stays self-contained (its tests run its source in a page).
+  decodeBitmap: BitmapDecoder | null = typeof createImageBitmap === 'function' ? (blob) => createImageBitmap(blob) : null,
 ): ImageSizeDecoder {
-  return async (dataUrl: string): Promise<ImageSize> => {
+  return async (dataUrl: string, bytes: Uint8Array): Promise<ImageSize> => {
+    if (decodeBitmap) {
+      const bitmap = await decodeBitmap(new Blob([bytes as Uint8Array<ArrayBuffer>]));
+      try {
+        return { width: bitmap.width, height: bitmap.height };
+      } finally {
+        bitmap.close();
+      }
+    }
     const image = createImage();
     image.src = dataUrl;
     await image.decode();
