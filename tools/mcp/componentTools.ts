@@ -4,7 +4,7 @@
 import type { McpServer } from '@modelcontextprotocol/sdk/server/mcp.js';
 import { z } from 'zod';
 import { completeComponent } from '../../src/engine/components';
-import { COMPONENT_TYPES, type EngineComponent } from '../../src/shared/types';
+import { COMPONENT_TYPES } from '../../src/shared/types';
 import { changeScene, componentId, isMultiInstanceType, requireComponent } from './sceneAccess';
 import { entityIdArg, registerJsonTool, sceneIdArg, type ServerContext } from './toolKit';
 import { editWorkspaceProject } from './workspace';
@@ -51,8 +51,7 @@ export function registerComponentTools(server: McpServer, context: ServerContext
       edit((project) =>
         changeScene(project, sceneId, (scene) => {
           const existing = requireComponent(scene.getEntity(entityId), type, id);
-          const merged = { ...existing, ...settableFields(fields), type } as EngineComponent;
-          const component = type === 'Transform' ? merged : completeComponent(merged as unknown as Record<string, unknown>);
+          const component = completeComponent({ ...existing, ...settableFields(fields), type });
           scene.updateComponent(entityId, component);
           return component;
         }),
