@@ -33,7 +33,15 @@ import type { RenderObject } from './renderObject';
 import { drawnKindMask, RENDER_KIND_BIT, sceneRenderObjectKey, type WorldRenderKind } from './renderObjectKeys';
 import { initialRendererResolution } from './resolution';
 import { enabledComponent } from './sceneQueries';
-import { applySpriteDisplay, createSpriteDisplay, refreshSpriteObject, setSpriteTexture, type SpriteDisplay, type SpritePlacement } from './spriteDisplay';
+import {
+  applySpriteDisplay,
+  createSpriteDisplay,
+  refreshSpriteObject,
+  setSpriteTexture,
+  syncSpriteObject,
+  type SpriteDisplay,
+  type SpritePlacement,
+} from './spriteDisplay';
 import { applyTextDisplay, createTextDisplay, type TextDisplay } from './textDisplay';
 import { createTilemapDisplay, placeTilemapDisplay, TileTextureCache, type TilemapDisplay, type TilesetSource } from './tilemapDisplay';
 import { tilemapContentSignature } from './tilemapDrawing';
@@ -177,6 +185,7 @@ export class SceneRenderer {
 
   /** The displays' records, for picking and tests of what was drawn. */
   getRenderObjects(): ReadonlyMap<string, RenderObject> {
+    for (const display of this.sprites.values()) syncSpriteObject(display);
     return this.renderObjects;
   }
 
@@ -417,7 +426,7 @@ export class SceneRenderer {
     const overlay = this.editorOverlay;
     const scene = this.lastScene;
     if (!overlay || !scene || !this.app || this.runtimeMode) return;
-    const frame: EditorOverlayFrame = { scene, camera: this.getCamera(), screen: this.getScreenSize(), renderObjects: this.renderObjects };
+    const frame: EditorOverlayFrame = { scene, camera: this.getCamera(), screen: this.getScreenSize(), renderObjects: this.getRenderObjects() };
     overlay.draw(frame);
   }
 

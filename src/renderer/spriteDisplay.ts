@@ -1,6 +1,6 @@
 // A world sprite: its Pixi sprite and the values last written to it. The patch
 // runs `applySpriteDisplay` for every sprite every frame, so it compares before
-// it writes and allocates nothing.
+// it writes, allocates nothing and leaves the render object to `syncSpriteObject`.
 import { ColorMatrixFilter, Sprite, type Texture } from 'pixi.js';
 import type { AssetData, SpriteRendererComponent, Vector2 } from '../shared/types';
 import type { WorldTransform } from '../shared/utils/transforms';
@@ -158,16 +158,25 @@ export function applySpriteDisplay(
     display.hitFlash = component.hitFlash;
     applyHitFlash(display, hitFlashAmount(component.hitFlash));
   }
+}
+
+/**
+ * The record's place, turn and asset from the values last written to the sprite. The per-frame
+ * patch leaves the record alone (one object less to touch per sprite and frame); whoever reads the
+ * render objects brings them up to date first.
+ */
+export function syncSpriteObject(display: SpriteDisplay): void {
   const object = display.object;
-  object.position.x = x;
-  object.position.y = y;
-  object.rotation = rotation;
-  object.assetId = component.assetId;
+  object.position.x = display.x;
+  object.position.y = display.y;
+  object.rotation = display.rotation;
+  object.assetId = display.assetId;
 }
 
 /** Size, anchor, scale and bounds of the record, refreshed after a full build. */
 export function refreshSpriteObject(display: SpriteDisplay): RenderObject {
   const { sprite, object } = display;
+  syncSpriteObject(display);
   const width = Math.abs(display.scaleX * display.origWidth);
   const height = Math.abs(display.scaleY * display.origHeight);
   object.anchor = { x: display.anchorX, y: display.anchorY };
