@@ -5,12 +5,11 @@ import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, readdir, readFile, realpath, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { Client } from '@modelcontextprotocol/sdk/client/index.js';
-import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import type { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createStarterProject } from '../src/engine/project/templates';
 import type { EntityData, ProjectData } from '../src/shared/types';
-import { clickButton, consoleMessages, evaluateInStore } from './support/editorPage';
+import { clickButton, connectAssistant, consoleMessages, evaluateInStore, startMcpLive, type McpClientConfiguration } from './support/editorPage';
 import {
   EDITOR_URL,
   nativeWindows,
@@ -24,10 +23,6 @@ import {
   type PageSession,
   type XvfbDisplay,
 } from './support/desktop-host';
-
-interface ClientConfiguration {
-  mcpServers: { velto: { command: string; args: string[]; env: Record<string, string> } };
-}
 
 let display: XvfbDisplay;
 let host: DesktopHost;
@@ -71,19 +66,12 @@ describe('MCP Live on the desktop', () => {
       `[...document.querySelector('.velto-menubar-project').children].map((child) => child.className)`,
     );
     expect(placement.slice(0, 2)).toEqual(['velto-mcp-live', 'velto-menubar-name']);
-    await clickButton(page, 'Start MCP live project sync');
-    await waitFor('Live', () => page.evaluate<boolean>(`document.querySelector('.velto-mcp-live').getAttribute('aria-pressed') === 'true'`));
+    await startMcpLive(page);
     expect(await page.evaluate('document.querySelector(".velto-mcp-live").textContent')).toBe('MCPLive');
     expect(await consoleMessages(page, 'MCP')).toContain('MCP Live started for the active project');
     await page.screenshot(path.join('test-results', 'desktop-mcp-live-on.png'));
 
-    const config = await page.invoke<{ available: boolean; projectPath: string; config: ClientConfiguration }>('get_mcp_config', { project: null });
-    expect(config.ok && config.value.available).toBe(true);
-    if (!config.ok) return;
-    workspace = config.value.projectPath;
-    const { command, args, env } = config.value.config.mcpServers.velto;
-    client = new Client({ name: 'velto-e2e-assistant', version: '1.0.0' });
-    await client.connect(new StdioClientTransport({ command, args, env: { ...(process.env as Record<string, string>), ...env }, stderr: 'inherit' }));
+    ({ client, workspace } = await connectAssistant(page, 'velto-e2e-assistant'));
     expect((await client.listTools()).tools).toHaveLength(22);
   });
 
@@ -117,7 +105,7 @@ describe('the MCP setup dialog on the desktop', () => {
     for (const key of ['alt', 'Left', 'Down', 'Up', 'Return']) await pressKeys(display, main.id, key);
     await waitFor('the setup dialog', () => page.evaluate<boolean>(`!!document.querySelector('[role="dialog"][aria-label="Velto MCP Server"] .velto-mcp-config')`));
     const shown = await page.evaluate<string>(`document.querySelector('.velto-mcp-config').value`);
-    const config = JSON.parse(shown) as ClientConfiguration;
+    const config = JSON.parse(shown) as McpClientConfiguration;
     expect(config.mcpServers.velto.args.slice(1)).toEqual(['--project', workspace]);
     expect(config.mcpServers.velto.args[0]).toBe(path.join(path.dirname(veltoExecutable()), 'resources', 'dist-mcp', 'velto-mcp.mjs'));
     await page.screenshot(path.join('test-results', 'desktop-mcp-setup.png'));

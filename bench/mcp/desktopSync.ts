@@ -5,10 +5,9 @@
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { Client } from '@modelcontextprotocol/sdk/client/index.js';
-import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import type { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { createStarterProject } from '../../src/engine/project/templates';
-import { clickButton, evaluateInStore } from '../../e2e/support/editorPage';
+import { clickButton, connectAssistant, evaluateInStore, startMcpLive } from '../../e2e/support/editorPage';
 import { EDITOR_URL, startDesktopHost, startXvfb, waitFor } from '../../e2e/support/desktop-host';
 
 const ROUNDS = 10;
@@ -35,8 +34,7 @@ export async function measureDesktopSync(): Promise<DesktopSyncFigures> {
     // view's start-up (WebGL on a software renderer takes seconds here).
     await waitFor('the scene view', async () => !(await page.evaluate<boolean>(`document.body.textContent.includes('Loading scene view')`)), 30000);
     await new Promise((resolve) => setTimeout(resolve, 1000));
-    await clickButton(page, 'Start MCP live project sync');
-    await waitFor('Live', () => page.evaluate<boolean>(`document.querySelector('.velto-mcp-live').getAttribute('aria-pressed') === 'true'`));
+    await startMcpLive(page);
     // The page notes, on the machine's clock, when a name first stood in the store.
     await evaluateInStore(page, `(state, store) => {
       window.__benchSeen = {};
@@ -44,11 +42,7 @@ export async function measureDesktopSync(): Promise<DesktopSyncFigures> {
         for (const entity of next.project.scenes[0].entities) if (!(entity.name in window.__benchSeen)) window.__benchSeen[entity.name] = Date.now();
       });
     }`);
-    const config = await page.invoke<{ config: { mcpServers: { velto: { command: string; args: string[]; env: Record<string, string> } } } }>('get_mcp_config', { project: null });
-    if (!config.ok) throw new Error(config.value);
-    const { command, args, env } = config.value.config.mcpServers.velto;
-    client = new Client({ name: 'velto-bench', version: '1.0.0' });
-    await client.connect(new StdioClientTransport({ command, args, env: { ...(process.env as Record<string, string>), ...env }, stderr: 'inherit' }));
+    ({ client } = await connectAssistant(page, 'velto-bench'));
     const player = project.scenes[0].entities.find((entity) => entity.name === 'Player')?.id as string;
 
     const round = async (name: string) => {
@@ -65,8 +59,7 @@ export async function measureDesktopSync(): Promise<DesktopSyncFigures> {
       if (start > 0) {
         await clickButton(page, 'Stop MCP live project sync');
         await waitFor('Offline', () => page.evaluate<boolean>(`document.querySelector('.velto-mcp-live').getAttribute('aria-pressed') === 'false'`));
-        await clickButton(page, 'Start MCP live project sync');
-        await waitFor('Live', () => page.evaluate<boolean>(`document.querySelector('.velto-mcp-live').getAttribute('aria-pressed') === 'true'`));
+        await startMcpLive(page);
         await new Promise((resolve) => setTimeout(resolve, 500));
       }
       const figures = await round(`Player cold ${start}`);

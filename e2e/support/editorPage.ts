@@ -1,4 +1,6 @@
 // Reading and driving the editor page of the real host through page-level CDP.
+import { Client } from '@modelcontextprotocol/sdk/client/index.js';
+import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import type { PageSession } from './desktop-host';
 import { waitFor } from './desktop-host';
 
@@ -35,4 +37,28 @@ export async function clickButton(page: PageSession, name: string): Promise<void
 
 export function consoleMessages(page: PageSession, source: string): Promise<string[]> {
   return evaluateInStore<string[]>(page, `(state) => state.consoleEntries.filter((entry) => entry.source === ${JSON.stringify(source)}).map((entry) => entry.message)`);
+}
+
+/** Presses the MCP Live button and waits until it shows Live. */
+export async function startMcpLive(page: PageSession): Promise<void> {
+  await clickButton(page, 'Start MCP live project sync');
+  await waitFor('MCP Live', () => page.evaluate<boolean>(`document.querySelector('.velto-mcp-live')?.getAttribute('aria-pressed') === 'true'`));
+}
+
+export interface McpClientConfiguration {
+  mcpServers: { velto: { command: string; args: string[]; env: Record<string, string> } };
+}
+
+/**
+ * An assistant's MCP client, started exactly as the editor's setup dialog tells one to: the
+ * `command`, `args` and `env` of the configuration that `get_mcp_config` answers.
+ */
+export async function connectAssistant(page: PageSession, name: string): Promise<{ client: Client; workspace: string; configuration: McpClientConfiguration }> {
+  const answer = await page.invoke<{ available: boolean; projectPath: string; config: McpClientConfiguration | null }>('get_mcp_config', { project: null });
+  if (!answer.ok) throw new Error(answer.value);
+  if (!answer.value.available || !answer.value.config) throw new Error('the MCP server is not staged; build with "make build"');
+  const { command, args, env } = answer.value.config.mcpServers.velto;
+  const client = new Client({ name, version: '1.0.0' });
+  await client.connect(new StdioClientTransport({ command, args, env: { ...(process.env as Record<string, string>), ...env }, stderr: 'inherit' }));
+  return { client, workspace: answer.value.projectPath, configuration: answer.value.config };
 }
