@@ -1,30 +1,37 @@
 #include "shell/web_mime.h"
 
-#include <algorithm>
-#include <cctype>
-#include <map>
+#include <QMimeDatabase>
+#include <QString>
 
 namespace velto::shell {
 
+namespace {
+
+// Types the web view needs that the platform's database may not know: a
+// WebAssembly module compiles while it streams only as application/wasm.
+QString web_only_type(const QString& file_name) {
+  if (file_name.endsWith(QLatin1String(".wasm"), Qt::CaseInsensitive)) return QStringLiteral("application/wasm");
+  if (file_name.endsWith(QLatin1String(".map"), Qt::CaseInsensitive)) return QStringLiteral("application/json");
+  return {};
+}
+
+}  // namespace
+
 std::string web_mime_type(const std::string& file_name) {
-  static const std::map<std::string, std::string> types = {
-      {"html", "text/html"},        {"htm", "text/html"},         {"js", "text/javascript"},
-      {"mjs", "text/javascript"},   {"css", "text/css"},          {"json", "application/json"},
-      {"map", "application/json"},  {"svg", "image/svg+xml"},     {"png", "image/png"},
-      {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},       {"gif", "image/gif"},
-      {"webp", "image/webp"},       {"ico", "image/x-icon"},      {"wasm", "application/wasm"},
-      {"woff", "font/woff"},        {"woff2", "font/woff2"},      {"ttf", "font/ttf"},
-      {"otf", "font/otf"},          {"txt", "text/plain"},        {"mp3", "audio/mpeg"},
-  };
-  const auto slash = file_name.find_last_of('/');
-  const std::string base = slash == std::string::npos ? file_name : file_name.substr(slash + 1);
-  const auto dot = base.find_last_of('.');
-  if (dot == std::string::npos) return "application/octet-stream";
-  std::string extension = base.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  auto found = types.find(extension);
-  return found == types.end() ? "application/octet-stream" : found->second;
+  const QString file = QString::fromStdString(file_name);
+  const QMimeDatabase database;
+  // By the name alone: the front end's files are ours, and sniffing their bytes would only cost time.
+  const QMimeType type = database.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+  if (type.isDefault()) {
+    if (const QString web = web_only_type(file); !web.isEmpty()) return web.toStdString();
+  }
+  const QString name = type.name();
+  // Module scripts must come as a JavaScript type; older databases name it application/javascript,
+  // which the web view also accepts, but the web's own name is text/javascript.
+  if (name == QLatin1String("application/javascript") || name == QLatin1String("application/x-javascript")) {
+    return "text/javascript";
+  }
+  return name.toStdString();
 }
 
 }  // namespace velto::shell

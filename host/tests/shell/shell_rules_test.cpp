@@ -90,7 +90,12 @@ TEST(WebMimeType, NamesTheTypesOfTheFrontEndFiles) {
       {"/assets/codicon.ttf", "font/ttf"},
       {"/assets/logo.svg", "image/svg+xml"},
       {"/assets/engine.wasm", "application/wasm"},
-      {"/assets/README", "application/octet-stream"},
+      {"/assets/jump.wav", "audio/x-wav"},
+      {"/assets/theme.ogg", "audio/ogg"},
+      {"/assets/theme.mp3", "audio/mpeg"},
+      {"/assets/hero.PNG", "image/png"},
+      {"/assets/index.js.map", "application/json"},
+      {"/assets/LICENSE-data", "application/octet-stream"},
       {"/assets.d/file.unknown", "application/octet-stream"},
   };
   for (const auto& [file, type] : cases) EXPECT_EQ(web_mime_type(file), type) << file;
