@@ -8,7 +8,8 @@ import type { SceneData, Vector2 } from '../../shared/types';
 import { cloneValue } from '../../shared/utils/clone';
 import { errorMessage } from '../../shared/utils/errors';
 import { applyAnimationClip } from '../../engine/animation/AnimationEvaluator';
-import { resolveUIRects } from '../../renderer/uiLayerSeam';
+import { resolveUIRects, type UIRect } from '../../renderer/uiLayerSeam';
+import { uiElementOf } from '../../renderer/uiLayer';
 import { useEditorStore, type EditorStore } from '../store';
 import { useShellStore } from '../shell';
 import { panBy, screenToWorld, startCamera, wheelFactor, zoomAt, zoomPercent, WHEEL_ZOOM_IN, WHEEL_ZOOM_OUT, type EditorCamera } from './editorCamera';
@@ -36,6 +37,16 @@ export function editedScene(store: EditorStore): SceneData {
   const entity = copy.entities.find((candidate) => candidate.id === state.selectedIds[0]);
   if (entity) applyAnimationClip(entity, clip, preview.time);
   return copy;
+}
+
+/** The drawn UI elements' screen rectangles, backmost first: by sorting layer, scene order among equals. */
+export function drawnUIRects(scene: SceneData, size: { width: number; height: number }): Array<{ entityId: string; rect: UIRect }> {
+  const rects = resolveUIRects(scene, { x: size.width, y: size.height });
+  return scene.entities
+    .map((entity, index) => ({ entity, index, element: rects.has(entity.id) ? uiElementOf(entity) : null }))
+    .filter((entry) => entry.element !== null)
+    .sort((a, b) => (a.element?.component.sortingLayer ?? 0) - (b.element?.component.sortingLayer ?? 0) || a.index - b.index)
+    .map(({ entity }) => ({ entityId: entity.id, rect: rects.get(entity.id)! }));
 }
 
 export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
@@ -81,11 +92,10 @@ export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
         const state = store.getState();
         const scene = state.activeScene();
         const size = viewSize();
-        const rects = resolveUIRects(scene, { x: size.width, y: size.height });
         return pickEntity({
           scene,
           objects: rendererRef.current?.getRenderObjects().values() ?? [],
-          uiRects: [...rects].map(([entityId, rect]) => ({ entityId, rect })),
+          uiRects: drawnUIRects(scene, size),
           screenPoint: screen,
           worldPoint: world,
           spriteAlpha: (id) => {
