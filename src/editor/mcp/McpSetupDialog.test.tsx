@@ -53,6 +53,7 @@ describe('the MCP setup dialog', () => {
 
   it('without the server shows only its introduction and footer', async () => {
     await open(async () => ({ ...available, available: false, reason: 'Run make mcp before configuring MCP', config: null }));
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Done' }));
     expect(screen.getByText('Control every project with one MCP configuration')).toBeTruthy();
     expect(screen.getByText('22 tools · 2 resources · active-project access')).toBeTruthy();
     expect(screen.queryByText('Workspace')).toBeNull();

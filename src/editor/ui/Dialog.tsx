@@ -21,7 +21,10 @@ export function Dialog({ kicker, title, closeLabel, onClose, children, footer, w
   const panel = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const previous = document.activeElement as HTMLElement | null;
-    const first = panel.current?.querySelector<HTMLElement>('[data-autofocus], button:not([disabled]), input');
+    // A selector list matches in document order, where the header's close button comes first: the
+    // element marked data-autofocus is looked for on its own before falling back to the first control.
+    const first =
+      panel.current?.querySelector<HTMLElement>('[data-autofocus]') ?? panel.current?.querySelector<HTMLElement>('button:not([disabled]), input');
     first?.focus();
     return () => previous?.focus?.();
   }, []);
