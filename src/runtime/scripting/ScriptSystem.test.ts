@@ -76,6 +76,16 @@ describe('script lifecycle', () => {
     expect(game.messages('info')).toEqual(['Scene Main loaded', 'A.onDisable', 'A.onDestroy', 'Play Mode stopped. Editor scene restored']);
   });
 
+  it.each([
+    ['a class field', `update = () => Debug.log('field update');`, 'field update'],
+    ['start', `start() { this.update = () => Debug.log('start update'); }`, 'start update'],
+  ])('calls an update that %s sets up', async (_label, member, line) => {
+    const asset = await compiledScript('Late.ts', `import { Script, Debug } from '@engine/runtime';\nexport default class Late extends Script {\n  ${member}\n}`);
+    const game = await startHeadless(project([scene('Main', [entity('One', [scriptComponent(asset.id)])])], [asset]));
+    game.frames.frames(2);
+    expect(scriptLines(game.messages('info'))).toEqual([line, line]);
+  });
+
   it('creates a script added during play with awake, onEnable and start back to back', async () => {
     const a = await compiledScript('A.ts', tracer('A', ['awake', 'onEnable', 'start']));
     const holder = entity('Holder');

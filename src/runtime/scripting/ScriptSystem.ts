@@ -87,6 +87,18 @@ interface ScriptRecord {
   discarded: boolean;
   seen: number;
   sink: DebugSink;
+  // The instance's own update and fixedUpdate (null when it has none), read once after its start.
+  // Every instance evaluates its module afresh, so each has a class of its own: reading the method
+  // by name every frame is a lookup over as many object shapes as there are scripts, which the
+  // engine's caches stop absorbing in larger scenes (the tick then grows faster than the scene).
+  update: Function | null | undefined;
+  fixedUpdate: Function | null | undefined;
+}
+
+/** A frame method the instance defines itself, or null when it only has the base class's empty one. */
+function frameMethod(instance: Script, base: unknown, method: 'update' | 'fixedUpdate'): Function | null {
+  const target: unknown = instance[method];
+  return typeof target === 'function' && target !== base ? target : null;
 }
 
 interface RawContactEvent {
@@ -175,10 +187,10 @@ export class ScriptSystem {
       const record = ordered[i];
       if (!record.active || record.detached) continue;
       this.#startRecord(record);
-      // Read by name rather than through `#invoke`'s keyed lookup: this runs for every script,
-      // every frame.
-      const target: unknown = record.instance.update;
-      if (typeof target === 'function' && target !== BASE_UPDATE) this.#call(record, 'update', target, deltaSeconds);
+      // Resolved once, after awake, onEnable and start have run (a method they set up counts).
+      let target = record.update;
+      if (target === undefined) target = record.update = frameMethod(record.instance, BASE_UPDATE, 'update');
+      if (target !== null) this.#call(record, 'update', target, deltaSeconds);
     }
   }
 
@@ -190,10 +202,9 @@ export class ScriptSystem {
       const record = ordered[i];
       if (!record.active || record.detached) continue;
       this.#startRecord(record);
-      const target: unknown = record.instance.fixedUpdate;
-      if (typeof target === 'function' && target !== BASE_FIXED_UPDATE) {
-        this.#call(record, 'fixedUpdate', target, deltaSeconds);
-      }
+      let target = record.fixedUpdate;
+      if (target === undefined) target = record.fixedUpdate = frameMethod(record.instance, BASE_FIXED_UPDATE, 'fixedUpdate');
+      if (target !== null) this.#call(record, 'fixedUpdate', target, deltaSeconds);
     }
   }
 
@@ -547,6 +558,8 @@ export class ScriptSystem {
       discarded: false,
       seen: 0,
       sink,
+      update: undefined,
+      fixedUpdate: undefined,
     };
     this.#register(record);
     this.#invoke(record, 'awake');
