@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import {
-  EDITOR_URL,
+  connectEditorPage,
   nativeWindows,
   pressKeys,
   startDesktopHost,
@@ -73,11 +73,6 @@ async function launch(args: string[] = [], home?: string): Promise<DesktopHost> 
   return host;
 }
 
-async function editorPage(host: DesktopHost): Promise<PageSession> {
-  const page = await host.connect(await host.waitForPage((target) => target.url === EDITOR_URL));
-  await waitFor('the desktop bridge', () => page.evaluate<boolean>('!!window.veltoDesktop'));
-  return page;
-}
 
 /** xprop writes bytes outside ASCII as octal escapes when the locale is not UTF-8. */
 function decodeTitle(title: string): string {
@@ -117,7 +112,7 @@ describe('the editor shell in the desktop host', () => {
   it('opens a command-line project, marks an edit in the title, saves it with Ctrl+S and takes native menu commands', async () => {
     const file = await writeProject('forest-run.velto', 'proj_forest', 'Forest Run');
     const host = await launch([file]);
-    const page = await editorPage(host);
+    const page = await connectEditorPage(host);
     const main: NativeWindow = await mainWindow((title) => title === 'Forest Run — Velto');
     await waitFor('the scene tabs', async () => (await activeTab(page)) === 'Meadow');
     await page.screenshot(path.join(shotsDir, 'desktop-editor.png'));
@@ -149,7 +144,7 @@ describe('the editor shell in the desktop host', () => {
 
   it('shows the launcher without a project and opens a second launch’s project in the running editor', async () => {
     const first = await launch();
-    const page = await editorPage(first);
+    const page = await connectEditorPage(first);
     await waitFor('the launcher', () => page.evaluate<boolean>(`!!document.querySelector('[data-testid="project-launcher"]')`));
     await waitFor('the recent list', () => page.evaluate<boolean>(`document.querySelector('.velto-recent-empty, .velto-recent-entry') !== null`));
     await page.screenshot(path.join(shotsDir, 'desktop-launcher.png'));

@@ -6,6 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import {
+  connectEditorPage,
   EDITOR_URL,
   PREVIEW_URL,
   delay,
@@ -67,12 +68,6 @@ async function launch(args: string[] = [], home?: string): Promise<DesktopHost> 
   return host;
 }
 
-/** The editor page once `window.veltoDesktop` is published. */
-async function editorPage(host: DesktopHost): Promise<PageSession> {
-  const page = await host.connect(await host.waitForPage((target) => target.url === EDITOR_URL));
-  await waitFor('the desktop bridge', () => page.evaluate<boolean>('!!window.veltoDesktop'));
-  return page;
-}
 
 async function recordPreviewStates(page: PageSession): Promise<void> {
   await page.evaluate(`(() => {
@@ -86,7 +81,7 @@ const previewStates = (page: PageSession) => page.evaluate<string[]>('window.__p
 describe('projects handed to the editor', () => {
   it('delivers a project named on the command line once, to the editor as it starts', async () => {
     const file = await writeProject('space-race.velto', 'proj_cli', 'Space Race');
-    const page = await editorPage(await launch([file]));
+    const page = await connectEditorPage(await launch([file]));
 
     // The editor collects the project when it mounts; nothing is left to collect afterwards.
     await waitFor('the editor to open the project', async () => (await page.evaluate<string>('document.title')) === 'Space Race — Velto');
@@ -106,7 +101,7 @@ describe('projects handed to the editor', () => {
     const args = names.map((name) => (absolute ? path.join(folder, name) : name));
     const host = await startDesktopHost({ display: display!, args, cwd: folder });
     hosts.push(host);
-    const page = await editorPage(host);
+    const page = await connectEditorPage(host);
 
     const expectedTitle = openedName === null ? 'Velto' : 'Space Race — Velto';
     await waitFor('the editor page to settle', async () => (await page.evaluate<string>('document.title')) === expectedTitle);
@@ -129,7 +124,7 @@ describe('projects handed to the editor', () => {
 
   it('hands a second launch to the running editor, which reports it through onProjectFileOpened', async () => {
     const first = await launch();
-    const page = await editorPage(first);
+    const page = await connectEditorPage(first);
     await page.evaluate(`(() => {
       window.__opened = [];
       window.veltoDesktop.onProjectFileOpened((opened) => window.__opened.push(opened));
@@ -152,7 +147,7 @@ describe('projects handed to the editor', () => {
 describe('the game preview window', () => {
   it('opens with its size and title, reloads in place and reports closed exactly once', async () => {
     const host = await launch();
-    const page = await editorPage(host);
+    const page = await connectEditorPage(host);
     await recordPreviewStates(page);
     const project = projectDocument('proj_preview', 'Space Race', { width: 800, height: 600 });
 
@@ -183,7 +178,7 @@ describe('the game preview window', () => {
 
   it('sends the preview state to the editor alone and the controls to every window', async () => {
     const host = await launch();
-    const page = await editorPage(host);
+    const page = await connectEditorPage(host);
     const project = projectDocument('proj_events', 'Events');
     await page.invoke('open_game_preview', { project });
     const preview = await host.connect(await host.waitForPage((target) => target.url === PREVIEW_URL));
@@ -216,7 +211,7 @@ describe('the game preview window', () => {
   });
 
   it('refuses to pause without a window and emits nothing', async () => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     await recordPreviewStates(page);
 
     const reason = await page.evaluate<string>('window.veltoDesktop.setGamePreviewPaused(true).then(() => "resolved", (reason) => reason.message)');
@@ -227,7 +222,7 @@ describe('the game preview window', () => {
 
   it('lets the preview page call only the commands it needs', async () => {
     const host = await launch();
-    const page = await editorPage(host);
+    const page = await connectEditorPage(host);
     await page.invoke('set_game_preview_touch_controls', { visible: true });
     await page.invoke('open_game_preview', { project: projectDocument('proj_perm', 'Perm') });
     const preview = await host.connect(await host.waitForPage((target) => target.url === PREVIEW_URL));
@@ -264,12 +259,12 @@ describe('the bridge', () => {
       'The selected file is not a valid Velto project'],
     ['a preview project before any was sent', 'get_game_preview_project', {}, 'No project is available for Game Preview'],
   ])('refuses %s with its own message', async (_case, command, args, message) => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     expect(await page.invoke(command, args)).toEqual({ ok: false, value: message });
   });
 
   it('answers with JSON results and serves same-origin fetches', async () => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     expect(await page.invoke('shell:window_label')).toEqual({ ok: true, value: 'main' });
     expect(await page.invoke('get_game_preview_touch_controls')).toEqual({ ok: true, value: false });
     const html = await page.evaluate<string>('fetch("./index.html").then((response) => response.text())');
@@ -280,7 +275,7 @@ describe('the bridge', () => {
 
   it('delivers workspace changes from the MCP watcher thread to every window', async () => {
     const host = await launch();
-    const page = await editorPage(host);
+    const page = await connectEditorPage(host);
     await page.invoke('open_game_preview', { project: projectDocument('proj_mcp', 'Live') });
     const preview = await host.connect(await host.waitForPage((target) => target.url === PREVIEW_URL));
     await page.recordEvents('velto:mcp-project-changed');
@@ -307,7 +302,7 @@ describe('the bridge', () => {
   });
 
   it('refuses navigation away from app://localhost', async () => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     for (const target of ['file:///etc/hostname', 'data:text/html,<p>elsewhere</p>', 'http://127.0.0.1:9/']) {
       await page.evaluate(`void (location.href = ${JSON.stringify(target)})`);
       await delay(400);
@@ -321,9 +316,9 @@ describe('the bridge', () => {
     const home = await mkdtemp(path.join(os.tmpdir(), 'velto-e2e-keep-'));
     try {
       const first = await launch([], home);
-      await (await editorPage(first)).evaluate('localStorage.setItem("velto.e2e.marker", "kept")');
+      await (await connectEditorPage(first)).evaluate('localStorage.setItem("velto.e2e.marker", "kept")');
       await first.stop();
-      const again = await editorPage(await launch([], home));
+      const again = await connectEditorPage(await launch([], home));
       expect(await again.evaluate('localStorage.getItem("velto.e2e.marker")')).toBe('kept');
     } finally {
       for (const host of hosts.splice(0)) await host.stop();
@@ -334,7 +329,7 @@ describe('the bridge', () => {
 
 describe('menus and dialogs', () => {
   it('calls the menu-command listeners when an accelerator is pressed', async () => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     await page.evaluate(`(() => {
       window.__menu = [];
       window.veltoDesktop.onMenuCommand((id) => window.__menu.push(id));
@@ -353,7 +348,7 @@ describe('menus and dialogs', () => {
   });
 
   it('shows a native open dialog and answers null when it is cancelled', async () => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     await page.evaluate(`void (window.__dialog = window.__veltoShell.ready.then((host) => new Promise((resolve) => {
       host.reply.connect((id, ok, json) => { if (id === 'dialog') resolve({ ok, value: JSON.parse(json) }); });
       host.invoke('dialog', 'shell:open_dialog', JSON.stringify({ title: 'Open Velto Project', filters: [{ name: 'Velto Project', extensions: ['velto'] }] }));
@@ -370,7 +365,7 @@ describe('menus and dialogs', () => {
     ['Escape', false],
     ['Return', true],
   ])('turns confirm() into a native question answered by %s', async (key, answer) => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     const main = (await nativeWindows(display!)).find((window) => window.title === 'Velto');
     const asked = page.evaluate<boolean>('confirm("Discard the changes?")');
     const question = await waitFor('the question dialog', async () =>
@@ -382,7 +377,7 @@ describe('menus and dialogs', () => {
   });
 
   it('saves a page download where the user chooses', async () => {
-    const page = await editorPage(await launch());
+    const page = await connectEditorPage(await launch());
     const target = path.join(folder, 'exported.velto');
     await page.evaluate(`(() => {
       const link = document.createElement('a');

@@ -385,3 +385,10 @@ export async function nativeSizeHints(display: XvfbDisplay, windowId: string): P
   if (maximum) hints.maximum = maximum;
   return hints;
 }
+
+/** The editor page of a started host, once `window.veltoDesktop` is published. */
+export async function connectEditorPage(host: DesktopHost): Promise<PageSession> {
+  const page = await host.connect(await host.waitForPage((target) => target.url === EDITOR_URL));
+  await waitFor('the desktop bridge', () => page.evaluate<boolean>('!!window.veltoDesktop'));
+  return page;
+}
