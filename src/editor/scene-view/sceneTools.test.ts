@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ProjectData, TilemapComponent, TransformComponent } from '../../shared/types';
 import type { RenderObject } from '../../renderer/renderObject';
-import { createSpriteRenderer, createTilemap, createTransform } from '../../engine/components';
+import { createAnchor, createSpriteRenderer, createTilemap, createTransform } from '../../engine/components';
 import { createEmptyProject } from '../../engine/project/templates';
 import { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { Scene } from '../../engine/core/Scene';
@@ -170,6 +170,28 @@ describe('scene tools', () => {
     expect(tiles.slice(0, 3)).toEqual([0, 0, 0]);
     expect(tiles.slice(10, 13)).toEqual([0, 0, 0]);
     expect(tiles[3]).toBe(-1);
+  });
+
+  it('drags an anchored UI entity by its offset in screen pixels, whatever the zoom', () => {
+    const t = setup();
+    const lid = t.entity('Lid');
+    t.store.getState().updateComponent(lid.id, { ...createAnchor(), offset: { x: 5, y: 5 } });
+    t.camera.zoom = 2;
+    const machine = new SceneToolMachine({
+      store: sceneToolStore(t.store),
+      screenToWorld: (screen) => screen,
+      zoom: () => 2,
+      renderObjects: () => new Map(),
+      pick: () => lid.id,
+      panBy: () => undefined,
+    });
+    machine.pointerDown({ screen: { x: 100, y: 100 }, button: 0, alt: false, additive: false });
+    expect(machine.state.mode).toBe('ui-anchor');
+    machine.pointerMove({ x: 130, y: 90 });
+    machine.pointerUp({ x: 130, y: 90 });
+    expect(t.entity('Lid').components.find((c) => c.type === 'Anchor')).toMatchObject({ offset: { x: 35, y: -5 } });
+    t.store.getState().undo();
+    expect(t.entity('Lid').components.find((c) => c.type === 'Anchor')).toMatchObject({ offset: { x: 5, y: 5 } });
   });
 
   it('ignores presses outside editing', () => {
