@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { droppedAssetPosition, droppedFilePosition, notSpriteWarning } from './dropPlacement';
 import { isSceneDrop, readAssetIds } from './dropPayload';
 
-function payload(entries: Record<string, string>) {
-  return { types: Object.keys(entries), getData: (type: string) => entries[type] ?? '' };
+function payload(entries: Record<string, string | undefined>) {
+  return { types: Object.keys(entries).filter((type) => entries[type] !== undefined), getData: (type: string) => entries[type] ?? '' };
 }
 
 describe('drops onto the scene view', () => {
