@@ -42,7 +42,7 @@ Status inline_asset(nlohmann::json& asset, const fs::path& game_dir) {
   // An empty `src` names no file: the export leaves it on every script (its
   // code travels in `compiledSource`) and on assets without content.
   if (src.empty()) return ok_status();
-  const std::string invalid = "Invalid portable asset path: " + src;
+  const std::string invalid = "Invalid portable asset path: " + quoted_path_text(src);
   const std::string relative = src.rfind("./", 0) == 0 ? src.substr(2) : src;
   if (!plain_relative(fs::path(relative))) return fail(invalid);
   std::error_code ec;
