@@ -8,7 +8,8 @@ import { mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { EDITOR_URL, startDesktopHost, startXvfb, veltoExecutable, waitFor, type PageSession } from '../../e2e/support/desktop-host';
-import { makeBigProject, median, timeMs, verdict, veltoInvoke, type InvokeRun } from '../support/bigProject';
+import { makeBigProject, timeMs, veltoInvoke, type InvokeRun } from '../support/bigProject';
+import { median, reportAgainstTarget } from '../support/figures';
 
 const ROUNDS = Number(process.env.VELTO_BENCH_ROUNDS ?? 3);
 const RATIO_TARGET = 2;
@@ -112,10 +113,14 @@ try {
     console.log(
       `editor ${what}: first ${first.ms.toFixed(0)} ms, warm median ${warmMs.toFixed(0)} ms; velto invoke first ${core[0].toFixed(0)} ms, warm median ${warm(core).toFixed(0)} ms`,
     );
-    console.log(`${verdict(firstRatio, RATIO_TARGET)} editor ${what} ratio to velto invoke: first ${firstRatio.toFixed(2)} (target <= ${RATIO_TARGET})`);
-    console.log(`${verdict(warmRatio, RATIO_TARGET)} editor ${what} ratio to velto invoke: warm ${warmRatio.toFixed(2)} (target <= ${RATIO_TARGET})`);
-    console.log(
-      `${verdict(stall, STALL_TARGET_MS)} editor ${what} longest frame gap in the page: ${stall.toFixed(0)} ms (runs: ${page.map((figure) => figure.stall.toFixed(0)).join(', ')}; target <= ${STALL_TARGET_MS} ms)`,
+    reportAgainstTarget(`editor ${what} ratio to velto invoke, first use`, firstRatio, RATIO_TARGET, firstRatio.toFixed(2));
+    reportAgainstTarget(`editor ${what} ratio to velto invoke, warm`, warmRatio, RATIO_TARGET, warmRatio.toFixed(2));
+    reportAgainstTarget(
+      `editor ${what} longest frame gap in the page`,
+      stall,
+      STALL_TARGET_MS,
+      `${stall.toFixed(0)} ms (runs: ${page.map((figure) => figure.stall.toFixed(0)).join(', ')})`,
+      ' ms',
     );
   };
   console.log(`executable: ${veltoExecutable()}`);

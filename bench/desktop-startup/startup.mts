@@ -9,20 +9,10 @@ import {
   waitFor,
   type PageSession,
 } from '../../e2e/support/desktop-host';
+import { median, percentile, reportAgainstTarget } from '../support/figures';
 
 const RUNS = Number(process.env.VELTO_BENCH_RUNS ?? 5);
 const ROUND_TRIPS = Number(process.env.VELTO_BENCH_ROUND_TRIPS ?? 1000);
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
-function percentile(values: number[], p: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))];
-}
 
 async function roundTrips(page: PageSession, count: number): Promise<number[]> {
   return page.evaluate<number[]>(`(async () => {
@@ -44,10 +34,14 @@ const display = await startXvfb();
 const loads: number[] = [];
 const bridges: number[] = [];
 let trips: number[] = [];
+let firstStart = 0;
 try {
-  // One unmeasured start brings the executable and Qt's libraries into the page cache.
+  // The first start brings the executable and Qt's libraries into the page cache: reported on its own.
+  const firstStarted = Date.now();
   const warm = await startDesktopHost({ display });
-  await warm.waitForPage((target) => target.url === EDITOR_URL);
+  const firstPage = await warm.connect(await warm.waitForPage((target) => target.url === EDITOR_URL, 30000));
+  await waitFor('the desktop bridge', () => firstPage.evaluate<boolean>('!!window.veltoDesktop'), 30000, 5);
+  firstStart = Date.now() - firstStarted;
   await warm.stop();
 
   for (let run = 0; run < RUNS; run += 1) {
@@ -75,6 +69,13 @@ try {
 }
 
 console.log(`executable: ${veltoExecutable()}`);
-console.log(`cold start to editor page loaded: median ${median(loads).toFixed(0)} ms (runs: ${loads.map((v) => v.toFixed(0)).join(', ')}; target <= 1500 ms)`);
+console.log(`first start of the host to desktop bridge published: ${firstStart} ms (executable and libraries not yet in the page cache)`);
+reportAgainstTarget('cold start to editor page loaded, median', median(loads), 1500, `${median(loads).toFixed(0)} ms (runs: ${loads.map((v) => v.toFixed(0)).join(', ')})`, ' ms');
 console.log(`cold start to desktop bridge published: median ${median(bridges).toFixed(0)} ms (runs: ${bridges.join(', ')})`);
-console.log(`current_project_path round trip: median ${median(trips).toFixed(3)} ms, p95 ${percentile(trips, 95).toFixed(3)} ms over ${trips.length} calls (target <= 2 ms)`);
+reportAgainstTarget(
+  'current_project_path round trip, median',
+  median(trips),
+  2,
+  `${median(trips).toFixed(3)} ms, p95 ${percentile(trips, 0.95).toFixed(3)} ms over ${trips.length} calls`,
+  ' ms',
+);

@@ -6,7 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { ASSET_COUNT, makeBigProject, median, timeMs, verdict, veltoInvoke, type InvokeRun } from '../support/bigProject';
+import { ASSET_COUNT, makeBigProject, timeMs, veltoInvoke, type InvokeRun } from '../support/bigProject';
+import { median, reportAgainstTarget } from '../support/figures';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const RATIO_TARGET = 2;
@@ -52,8 +53,8 @@ try {
     const measured = median(times);
     const work = Math.max(0, measured - start);
     console.log(`${what}: ${measured.toFixed(1)} ms measured, ${work.toFixed(1)} ms without start-up${extra}`);
-    console.log(`${verdict(measured / cp, RATIO_TARGET)} ${what} ratio to cp: ${(measured / cp).toFixed(2)} measured (target <= ${RATIO_TARGET})`);
-    console.log(`${verdict(work / cp, RATIO_TARGET)} ${what} ratio to cp: ${(work / cp).toFixed(2)} without start-up (target <= ${RATIO_TARGET})`);
+    reportAgainstTarget(`${what} ratio to cp, measured`, measured / cp, RATIO_TARGET, (measured / cp).toFixed(2));
+    reportAgainstTarget(`${what} ratio to cp, without start-up`, work / cp, RATIO_TARGET, (work / cp).toFixed(2));
   };
   report('save_project_file', saveTimes);
   report('open_project_file', openTimes, ` (${(openedBytes / 1048576).toFixed(1)} MB result)`);

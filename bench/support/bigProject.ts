@@ -32,12 +32,6 @@ export function makeBigProject(): Record<string, unknown> {
   };
 }
 
-export function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
 export function timeMs(run: () => void): number {
   const start = process.hrtime.bigint();
   run();
@@ -62,9 +56,4 @@ export function veltoInvoke(run: InvokeRun, command: string, args: string, stdin
   if (typeof input === 'number') closeSync(input);
   closeSync(output);
   if (result.status !== 0) throw new Error(`velto invoke ${command} failed: ${result.stderr}`);
-}
-
-/** "FAIL " when the figure misses its target, so a reader (and grep) finds it. */
-export function verdict(figure: number, target: number): string {
-  return figure <= target ? 'ok' : 'FAIL';
 }
