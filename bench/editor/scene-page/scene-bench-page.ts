@@ -147,8 +147,9 @@ async function playMode(renderer: SceneRenderer, canvas: HTMLCanvasElement) {
     firstFrame = performance.now();
     starts.push(firstFrame - t0);
     const t1 = performance.now();
+    // What the view does on Stop: patch the edited scene back, rebuild only when the patch refuses.
     session.stop();
-    await renderer.render(store.getState().activeScene(), assets);
+    if (!renderer.updateEditorScene(store.getState().activeScene(), assets)) await renderer.render(store.getState().activeScene(), assets);
     await nextFrame();
     stops.push(performance.now() - t1);
     const t2 = performance.now();

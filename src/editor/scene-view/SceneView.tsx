@@ -163,8 +163,11 @@ export function SceneView({ store = useEditorStore }: { store?: EditorStore }) {
       machine.cancel();
       session.stop();
       playRef.current = null;
+      // The game's displays usually still match the edited scene's: patching them back is enough.
       const scene = editedScene(store);
-      renderer.render(scene, store.getState().project.assets).catch((reason: unknown) => store.getState().addConsole('error', errorMessage(reason, 'Scene render failed'), 'Scene'));
+      const assets = store.getState().project.assets;
+      if (renderer.updateEditorScene(scene, assets)) return;
+      renderer.render(scene, assets).catch((reason: unknown) => store.getState().addConsole('error', errorMessage(reason, 'Scene render failed'), 'Scene'));
       return;
     }
     if (session) {
