@@ -9,6 +9,7 @@ import path from 'node:path';
 import { build } from 'vite';
 import type { Browser } from 'playwright-core';
 import { launchChromium, startStaticServer } from '../../e2e/support/web';
+import { runAssetBrowserBench } from './assetBrowser';
 import { runSceneToolsBench } from './sceneTools';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -112,6 +113,7 @@ async function main(): Promise<void> {
   }
   // The scene view's section runs in its own browser with WebGL.
   await runSceneToolsBench();
+  await runAssetBrowserBench();
 }
 
 main().catch((error) => {

@@ -2,7 +2,7 @@
 // of rows. Only the rows in view are in the page, so thousands of assets scroll smoothly; item
 // boxes come from the layout maths, which also serves the selection rectangle.
 import { Folder } from 'lucide-react';
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent, type PointerEvent } from 'react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent, type PointerEvent } from 'react';
 import type { AssetData, AssetFolder } from '../../shared/types';
 import { Button } from '../ui';
 import { AssetThumbnail } from './AssetThumbnail';
@@ -76,15 +76,67 @@ interface Marquee {
   active: boolean;
 }
 
+interface TileHandlers {
+  click(event: MouseEvent, asset: AssetData): void;
+  open(asset: AssetData): void;
+  dragStart(event: DragEvent, asset: AssetData): void;
+  menu(event: MouseEvent, asset: AssetData): void;
+}
+
+interface TileProps {
+  asset: AssetData;
+  source: AssetData | undefined;
+  selected: boolean;
+  view: 'grid' | 'list';
+  box: Box;
+  handlers: TileHandlers;
+}
+
+/** One asset of the collection; it re-renders only when its record, selection or place changes. */
+const AssetTile = memo(
+  function AssetTile({ asset, source, selected, view, box, handlers }: TileProps) {
+    const external = sourceState(asset);
+    const marks = [selected && 'is-selected', asset.type === 'sprite-frame' && 'is-frame', asset.missing && 'is-missing', asset.sourceChanged && 'is-changed'].filter(Boolean).join(' ');
+    return (
+      <div
+        data-asset-item
+        role="option"
+        aria-selected={selected}
+        aria-label={asset.name}
+        className={`velto-asset-item ${marks}`}
+        style={{ left: box.x, top: box.y, width: box.width, height: box.height }}
+        draggable
+        tabIndex={-1}
+        title={assetItemTitle(asset)}
+        onClick={(event) => handlers.click(event, asset)}
+        onDoubleClick={() => handlers.open(asset)}
+        onKeyDown={(event) => event.key === 'Enter' && handlers.open(asset)}
+        onDragStart={(event) => handlers.dragStart(event, asset)}
+        onContextMenu={(event) => handlers.menu(event, asset)}
+      >
+        <AssetThumbnail asset={asset} source={source} size={view === 'grid' ? GRID.thumb : LIST.thumb} />
+        <span className="velto-asset-name">{asset.name}</span>
+        <span className="velto-asset-meta">
+          {asset.type} / {sizeText(asset.size ?? 0)}
+        </span>
+        {external && <span className={`velto-asset-source is-${external.label.toLowerCase()}`}>{external.text}</span>}
+      </div>
+    );
+  },
+  (a, b) => a.asset === b.asset && a.source === b.source && a.selected === b.selected && a.view === b.view && a.box.x === b.box.x && a.box.y === b.box.y && a.box.width === b.box.width,
+);
+
 export function AssetCollection(props: Props) {
   const { assets, folders, collection } = props;
   const browser = useAssetBrowserStore();
   const scroller = useRef<HTMLDivElement>(null);
   const [size, setSize] = useState({ width: 600, height: 200 });
-  const [scrollTop, setScrollTop] = useState(0);
+  // Only the first row in view is state: scrolling within a row renders nothing new.
+  const [scrollRow, setScrollRow] = useState(0);
   const [marquee, setMarquee] = useState<Marquee | null>(null);
   const [dropFolder, setDropFolder] = useState<string | null>(null);
   const marqueeRef = useRef<Marquee | null>(null);
+  const handlersHolder = useRef<TileHandlers | null>(null);
 
   const entries = useMemo<Entry[]>(
     () => [...collection.folders.map((folder) => ({ kind: 'folder' as const, folder })), ...collection.assets.map((asset) => ({ kind: 'asset' as const, asset }))],
@@ -95,8 +147,8 @@ export function AssetCollection(props: Props) {
   const layout = layoutFor(browser.view, size.width);
   const rows = Math.ceil(entries.length / layout.columns);
   const contentHeight = layout.pad * 2 + rows * layout.rowHeight;
-  const firstRow = Math.max(0, Math.floor((scrollTop - layout.pad) / layout.rowHeight) - OVERSCAN_ROWS);
-  const lastRow = Math.min(rows - 1, Math.ceil((scrollTop + size.height) / layout.rowHeight) + OVERSCAN_ROWS);
+  const firstRow = Math.max(0, scrollRow - OVERSCAN_ROWS);
+  const lastRow = Math.min(rows - 1, scrollRow + Math.ceil(size.height / layout.rowHeight) + 1 + OVERSCAN_ROWS);
   const visible = entries.slice(firstRow * layout.columns, (lastRow + 1) * layout.columns);
 
   useLayoutEffect(() => {
@@ -189,6 +241,15 @@ export function AssetCollection(props: Props) {
     writeAssetPayload(event.dataTransfer, ids, asset.id);
     event.dataTransfer.effectAllowed = 'copyMove';
   };
+  // One stable object whose members are refreshed every render, so tiles can skip re-rendering.
+  const handlers = useRef<TileHandlers>(null as unknown as TileHandlers).current ?? (handlersHolder.current ??= {} as TileHandlers);
+  Object.assign(handlers, {
+    click: onAssetClick,
+    open: props.onOpenAsset,
+    dragStart: onAssetDragStart,
+    menu: (event: MouseEvent, asset: AssetData) => props.onMenu(event, { kind: 'asset', asset }),
+  });
+  const selectedSet = useMemo(() => new Set(browser.selected), [browser.selected]);
 
   if (entries.length === 0) {
     return (
@@ -223,7 +284,7 @@ export function AssetCollection(props: Props) {
       aria-label="Assets"
       aria-multiselectable="true"
       tabIndex={0}
-      onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
+      onScroll={(event) => setScrollRow(Math.max(0, Math.floor((event.currentTarget.scrollTop - layout.pad) / layout.rowHeight)))}
       onPointerDown={onBackgroundPointerDown}
       onPointerMove={onPointerMove}
       onPointerUp={endMarquee}
@@ -279,35 +340,16 @@ export function AssetCollection(props: Props) {
             );
           }
           const asset = entry.asset;
-          const source = asset.spriteFrame ? byId.get(asset.spriteFrame.sourceAssetId) : undefined;
-          const external = sourceState(asset);
-          const isSelected = browser.selected.includes(asset.id);
-          const marks = [isSelected && 'is-selected', asset.type === 'sprite-frame' && 'is-frame', asset.missing && 'is-missing', asset.sourceChanged && 'is-changed'].filter(Boolean).join(' ');
           return (
-            <div
+            <AssetTile
               key={asset.id}
-              data-asset-item
-              role="option"
-              aria-selected={isSelected}
-              aria-label={asset.name}
-              className={`velto-asset-item ${marks}`}
-              style={style}
-              draggable
-              tabIndex={-1}
-              title={assetItemTitle(asset)}
-              onClick={(event) => onAssetClick(event, asset)}
-              onDoubleClick={() => props.onOpenAsset(asset)}
-              onKeyDown={(event) => event.key === 'Enter' && props.onOpenAsset(asset)}
-              onDragStart={(event) => onAssetDragStart(event, asset)}
-              onContextMenu={(event) => props.onMenu(event, { kind: 'asset', asset })}
-            >
-              <AssetThumbnail asset={asset} source={source} size={browser.view === 'grid' ? GRID.thumb : LIST.thumb} />
-              <span className="velto-asset-name">{asset.name}</span>
-              <span className="velto-asset-meta">
-                {asset.type} / {sizeText(asset.size ?? 0)}
-              </span>
-              {external && <span className={`velto-asset-source is-${external.label.toLowerCase()}`}>{external.text}</span>}
-            </div>
+              asset={asset}
+              source={asset.spriteFrame ? byId.get(asset.spriteFrame.sourceAssetId) : undefined}
+              selected={selectedSet.has(asset.id)}
+              view={browser.view}
+              box={box}
+              handlers={handlers}
+            />
           );
         })}
         {marqueeBox && <div className="velto-assets-marquee" style={{ left: marqueeBox.x, top: marqueeBox.y, width: marqueeBox.width, height: marqueeBox.height }} />}
