@@ -137,3 +137,28 @@ describe('desktop bridge in the shell', () => {
     expect(reason.message).toMatch(/No such file or directory/);
   });
 });
+
+describe('the loopback channel for file commands', () => {
+  const post = (url: string, body: string, headers: Record<string, string>) =>
+    fetch(url, { method: 'POST', body, headers }).then(async (response) => ({ status: response.status, body: await response.json() }));
+
+  it('serves the page its window token, and refuses callers without it or from another origin', async () => {
+    const endpoint = await page.invoke<{ url: string }>('shell:bulk_endpoint');
+    expect(endpoint.ok).toBe(true);
+    const url = (endpoint.value as { url: string }).url;
+    expect(url).toMatch(/^http:\/\/127\.0\.0\.1:\d+\/invoke\/[0-9a-f]{32}\/$/);
+    const args = JSON.stringify({ projectPath });
+    const app = { Origin: 'app://localhost', 'Content-Type': 'text/plain' };
+
+    const answered = await post(`${url}open_project_file`, args, app);
+    expect(answered.status).toBe(200);
+    expect(answered.body).toMatchObject({ path: projectPath, project: { id: 'project_bridge_e2e' } });
+    expect(await post(url.replace(/[0-9a-f]{32}/, '0'.repeat(32)) + 'open_project_file', args, app)).toEqual({ status: 403, body: 'unknown window' });
+    expect(await post(`${url}open_project_file`, args, { Origin: 'https://example.test' })).toEqual({ status: 400, body: 'origin refused' });
+    expect(await post(`${url}desktop_platform`, '{}', app)).toEqual({ status: 422, body: 'command `desktop_platform` is called through the web channel' });
+    expect(await post(`${url}open_project_file`, '{"projectPath": 7}', app)).toEqual({
+      status: 422,
+      body: 'invalid args `projectPath` for command `open_project_file`: expected a string',
+    });
+  });
+});

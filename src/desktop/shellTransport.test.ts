@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import type { BulkWorkerPort } from './bulkCall';
 import { createShellTransport, type ShellHostObject } from './shellTransport';
 
 type Reply = (id: string, ok: boolean, json: string) => void;
@@ -79,5 +80,68 @@ describe('shell transport without a channel', () => {
     const expected = { name: 'Error', message: 'The Velto shell channel is not available' };
     await expect(transport.invoke('current_project_path')).rejects.toMatchObject(expected);
     await expect(transport.listen('velto:preview-state', () => undefined)).rejects.toMatchObject(expected);
+  });
+});
+
+describe('shell transport with the loopback channel', () => {
+  /** A worker stand-in that answers every call with the command's URL, and counts how many were made. */
+  function fakeWorkers() {
+    const made: BulkWorkerPort[] = [];
+    const makeWorker = (): BulkWorkerPort => {
+      let url = '';
+      const port: BulkWorkerPort = {
+        onmessage: null,
+        onerror: null,
+        postMessage(message) {
+          if (message.type === 'start') url = message.url;
+          if (message.type === 'send') {
+            setTimeout(() => {
+              port.onmessage?.({ data: { type: 'result', shell: { via: url }, holder: null } });
+              port.onmessage?.({ data: { type: 'end' } });
+            }, 0);
+          }
+        },
+        terminate() {},
+      };
+      made.push(port);
+      return port;
+    };
+    return { made, makeWorker };
+  }
+
+  it('sends file commands to the endpoint the shell names, reusing one worker, and the rest over the channel', async () => {
+    const channel = fakeChannel();
+    const workers = fakeWorkers();
+    const transport = createShellTransport(Promise.resolve(channel.host), { makeWorker: workers.makeWorker });
+    const first = transport.invoke('save_project_file', { projectPath: '/g/a.velto', project: { schemaVersion: 1, scenes: [], assets: [] } as never });
+    await settle();
+    expect(channel.calls.map((call) => call.command)).toEqual(['shell:bulk_endpoint']);
+    channel.reply(channel.calls[0].id, true, '{"url":"http://127.0.0.1:9/invoke/t/"}');
+    await expect(first).resolves.toEqual({ via: 'http://127.0.0.1:9/invoke/t/save_project_file' });
+    await expect(transport.invoke('get_recent_projects')).resolves.toEqual({ via: 'http://127.0.0.1:9/invoke/t/get_recent_projects' });
+    expect(workers.made).toHaveLength(1);
+
+    const platform = transport.invoke('desktop_platform');
+    await settle();
+    expect(channel.calls.map((call) => call.command)).toEqual(['shell:bulk_endpoint', 'desktop_platform']);
+    channel.reply(channel.calls[1].id, true, '"linux"');
+    await expect(platform).resolves.toBe('linux');
+  });
+
+  it.each([
+    ['names no endpoint', true, 'null'],
+    ['fails to answer the endpoint', false, '"no such facility"'],
+  ])('keeps file commands on the channel when the shell %s', async (_label, ok, answer) => {
+    const channel = fakeChannel();
+    const workers = fakeWorkers();
+    const transport = createShellTransport(Promise.resolve(channel.host), { makeWorker: workers.makeWorker });
+    const opened = transport.invoke('open_project_file', { projectPath: '/g/a.velto' });
+    await settle();
+    channel.reply(channel.calls[0].id, ok, answer);
+    await settle();
+    expect(channel.calls.map((call) => call.command)).toEqual(['shell:bulk_endpoint', 'open_project_file']);
+    channel.reply(channel.calls[1].id, true, '{"path":"/g/a.velto","project":null}');
+    await expect(opened).resolves.toEqual({ path: '/g/a.velto', project: null });
+    expect(workers.made).toHaveLength(0);
   });
 });
