@@ -1,6 +1,6 @@
 // Renders registered panels: one panel in its error boundary and suspense, a
 // slot's first panel, the centre's active panel, and the bottom dock's tabs.
-import { Suspense, useState, useSyncExternalStore } from 'react';
+import { Suspense, useEffect, useState, useSyncExternalStore } from 'react';
 import { panelsIn, panelsVersion, subscribePanels, type DockSlot, type RegisteredPanel } from './panels';
 import { PanelErrorBoundary } from './PanelErrorBoundary';
 import { useShellStore } from './shellStore';
@@ -56,10 +56,18 @@ export function CenterSlot() {
   return <ActiveCenter key={panels.map((panel) => panel.id).join('|')} panels={panels} />;
 }
 
+/** Any part of the editor can bring the Animation tab to the front with this window event. */
+export const OPEN_ANIMATION_EVENT = 'velto:open-animation';
+
 export function BottomDock() {
   const panels = usePanels('bottom');
   const tab = useShellStore((state) => state.bottomTab);
   const setTab = useShellStore((state) => state.setBottomTab);
+  useEffect(() => {
+    const open = () => setTab('animation');
+    window.addEventListener(OPEN_ANIMATION_EVENT, open);
+    return () => window.removeEventListener(OPEN_ANIMATION_EVENT, open);
+  }, [setTab]);
   const activeId = panels.some((panel) => panel.id === tab) ? tab : panels[0]?.id;
   const [visited, setVisited] = useState<ReadonlySet<string>>(new Set());
   if (activeId !== undefined && !visited.has(activeId)) setVisited(new Set(visited).add(activeId));
