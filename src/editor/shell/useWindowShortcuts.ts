@@ -2,14 +2,17 @@
 import { useEffect } from 'react';
 import { commandForKey, runCommand } from './commandRegistry';
 import { focusContext, isMacPlatform, reportCommandFailure } from './commandContext';
+import { useShellStore } from './shellStore';
 
 export function useWindowShortcuts(active: boolean): void {
   useEffect(() => {
     if (!active) return undefined;
     const mac = isMacPlatform();
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.defaultPrevented || event.repeat && !event.metaKey && !event.ctrlKey) return;
-      const context = focusContext();
+      if (event.defaultPrevented || (event.repeat && !event.metaKey && !event.ctrlKey)) return;
+      // Behind a modal dialog the document is out of reach: only the keys that act while typing (save) apply.
+      const focused = focusContext();
+      const context = useShellStore.getState().dialog === null ? focused : { ...focused, typing: true };
       const command = commandForKey(event, context, mac);
       if (!command) return;
       // Acting shortcuts take the key from the page (⌘S would save the page, Backspace go back).
