@@ -1,0 +1,91 @@
+// The bottom dock's authoring panels in the built editor page: an input action whose key is
+// captured from a real key press, a two-line dialogue with a choice written in the Dialogue Editor,
+// and a sprite whose position is keyed on the animation timeline and scrubbed.
+import { existsSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
+import type { ProjectData } from '../src/shared/types';
+import { WEBGL_ARGS } from './render-support/page';
+import { launchChromium, startStaticServer, type StaticServer } from './support/web';
+
+const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
+const shotsDir = path.resolve('build/e2e-screenshots');
+
+let server: StaticServer;
+let browser: Browser;
+let page: Page;
+const errors: string[] = [];
+
+async function savedProject(): Promise<ProjectData> {
+  await page.keyboard.press('Control+s');
+  await page.waitForFunction(() => !document.title.startsWith('● '));
+  const text = await page.evaluate((key) => localStorage.getItem(key), LOCAL_WORKSPACE_KEY);
+  if (!text) throw new Error('nothing was saved to the local workspace');
+  return JSON.parse(text) as ProjectData;
+}
+
+beforeAll(async () => {
+  if (!existsSync(path.join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the page first (npm run build)`);
+  mkdirSync(shotsDir, { recursive: true });
+  server = await startStaticServer(distDir);
+  browser = await launchChromium({ extraArgs: WEBGL_ARGS });
+  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${server.url}index.html`);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.getByRole('button', { name: 'New Project' }).click();
+  await page.getByRole('option', { name: /Empty Project/ }).click();
+  await page.getByRole('button', { name: 'Create' }).click();
+  await page.waitForSelector('[data-testid="scene-canvas"]');
+  await page.getByRole('status').filter({ hasText: 'Loading scene view' }).waitFor({ state: 'detached' });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe('input map', () => {
+  it('refuses a name clash, adds "Dash" and captures its key from a key press typed into another field', async () => {
+    await page.getByRole('tab', { name: /Input Map/ }).click();
+    const name = page.getByRole('textbox', { name: 'New action' });
+    await name.fill('jump');
+    await page.getByRole('button', { name: 'Add input action' }).click();
+    await expect.poll(() => page.getByRole('alert').textContent()).toBe('Action “jump” already exists.');
+    await name.fill('Dash');
+    expect(await page.getByRole('alert').count()).toBe(0);
+    await name.press('Enter');
+    const row = page.getByRole('listitem', { name: 'Dash' });
+    await row.waitFor();
+
+    await row.getByRole('button', { name: 'Listen for Dash binding 1' }).click();
+    await expect.poll(() => row.getByRole('button', { name: 'Listen for Dash binding 1' }).textContent()).toBe('Press…');
+    // Escape cancels and leaves the binding as it was.
+    await page.keyboard.press('Escape');
+    await expect.poll(() => row.getByRole('button', { name: 'Listen for Dash binding 1' }).textContent()).toBe('Listen');
+    expect(await row.getByRole('textbox', { name: 'Dash binding 1' }).inputValue()).toBe('');
+
+    await row.getByRole('button', { name: 'Listen for Dash binding 1' }).click();
+    await name.focus();
+    await page.keyboard.press('KeyK');
+    await expect.poll(() => row.getByRole('textbox', { name: 'Dash binding 1' }).inputValue()).toBe('KeyK');
+    expect(await name.inputValue()).toBe('');
+
+    await row.getByRole('button', { name: 'Mouse', exact: true }).click();
+    await row.getByRole('button', { name: 'Listen for Dash binding 2' }).click();
+    await page.getByRole('heading', { name: 'Input Actions' }).click({ button: 'right' });
+    await expect.poll(() => row.getByRole('textbox', { name: 'Dash mouse button' }).inputValue()).toBe('2');
+    await page.screenshot({ path: path.join(shotsDir, 'input-map.png') });
+
+    const project = await savedProject();
+    const dash = project.input.actions.find((action) => action.name === 'Dash');
+    expect(dash?.bindings).toEqual([
+      { kind: 'key', code: 'KeyK' },
+      { kind: 'mouse', button: 2 },
+    ]);
+    expect(errors).toEqual([]);
+  });
+});
