@@ -85,9 +85,12 @@ try {
   const host = await startDesktopHost({ display, home });
   const pageOpen: PageFigure[] = [];
   const pageSave: PageFigure[] = [];
+  // The same page doing nothing for a second: what the display itself allows here.
+  let idleStall = 0;
   try {
     const page = await host.connect(await host.waitForPage((target) => target.url === EDITOR_URL, 30000));
     await waitFor('window.veltoDesktop', () => page.evaluate<boolean>('!!window.veltoDesktop'), 30000);
+    idleStall = (await timedInPage(page, 'new Promise((resolve) => setTimeout(resolve, 1000))')).stall;
     for (let round = 0; round <= ROUNDS; round += 1) {
       pageOpen.push(
         await timedInPage(
@@ -125,6 +128,7 @@ try {
   };
   console.log(`executable: ${veltoExecutable()}`);
   console.log(`project: 200 image assets, ${documentMb.toFixed(1)} MB of document text; ${ROUNDS} warm rounds after the first`);
+  console.log(`longest frame gap of the idle page over one second: ${idleStall.toFixed(0)} ms (baseline)`);
   report('open (openRecentProject)', pageOpen, cliOpen);
   report('save (saveProjectFile)', pageSave, cliSave);
 } finally {
