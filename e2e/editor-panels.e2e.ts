@@ -89,3 +89,42 @@ describe('input map', () => {
     expect(errors).toEqual([]);
   });
 });
+
+describe('dialogue editor', () => {
+  it('writes two lines with a choice that leads from the first to the second', async () => {
+    await page.getByRole('button', { name: 'Create text entity' }).click();
+    const inspector = page.getByRole('complementary').or(page.locator('.velto-inspector')).first();
+    await page.getByRole('searchbox', { name: 'Search all components' }).fill('Dialogue');
+    await page.getByRole('button', { name: 'Dialogue Box', exact: true }).click();
+    await page.getByRole('button', { name: 'Edit Dialogue…' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Dialogue Editor' });
+    await dialog.waitFor();
+    // A new Dialogue Box comes with one line, which is its start.
+    await dialog.getByRole('heading', { name: 'Line 1' }).waitFor();
+    await dialog.getByRole('textbox', { name: 'Speaker' }).fill('Guard');
+    await dialog.getByRole('textbox', { name: 'Text' }).fill('Halt! Who goes there?');
+    await dialog.getByRole('button', { name: 'Add Line' }).click();
+    await dialog.getByRole('textbox', { name: 'Text' }).fill('Then pass.');
+    await dialog.getByRole('listbox', { name: 'Dialogue lines' }).getByRole('option', { name: /Guard: Halt/ }).click();
+    await dialog.getByRole('button', { name: 'Add Choice' }).click();
+    // With a choice the line's own next line is hidden.
+    expect(await dialog.getByRole('combobox', { name: 'Next line' }).count()).toBe(0);
+    await dialog.getByRole('textbox', { name: 'Choice 1 text' }).fill('A friend');
+    await dialog.getByRole('combobox', { name: 'Choice 1 target' }).selectOption({ label: '2. Then pass.' });
+    expect(await dialog.getByText('2 lines').count()).toBe(1);
+    await page.screenshot({ path: path.join(shotsDir, 'dialogue-editor.png') });
+    await dialog.getByRole('button', { name: 'Done' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await inspector.waitFor();
+    expect(await page.getByRole('combobox', { name: 'Start line' }).locator('option:checked').textContent()).toBe('1. Guard: Halt! Who goes there?');
+
+    const project = await savedProject();
+    const box = project.scenes[0].entities.flatMap((entity) => entity.components).find((component) => component.type === 'DialogueBox');
+    if (box?.type !== 'DialogueBox') throw new Error('no dialogue box was saved');
+    const [first, second] = box.lines;
+    expect(box.startLineId).toBe(first.id);
+    expect(first).toMatchObject({ speaker: 'Guard', text: 'Halt! Who goes there?', choices: [{ text: 'A friend', nextLineId: second.id }] });
+    expect(second).toMatchObject({ speaker: '', text: 'Then pass.', choices: [], nextLineId: null });
+    expect(errors).toEqual([]);
+  });
+});

@@ -583,26 +583,5 @@ export function UIHoverAnimationCard({ component: c, update }: CardProps<UIHover
   );
 }
 
-export function DialogueBoxCard({ component: c, project, entity, update }: CardProps<EngineComponent & { type: 'DialogueBox' }>) {
-  const entities = entityOptions(project, entity.id, 'None');
-  return (
-    <>
-      <FieldRow label="Lines">
-        <span className="velto-readout">{c.lines.length}</span>
-      </FieldRow>
-      <NumberField label="Typewriter" value={c.typewriterSpeed} min={0} onChange={(typewriterSpeed) => update({ ...c, typewriterSpeed })} />
-      <CheckField label=" Auto advance" checked={c.autoAdvance} onChange={(autoAdvance) => update({ ...c, autoAdvance })} />
-      {c.autoAdvance && <NumberField label="Delay" value={c.autoAdvanceDelay} min={0} step={0.1} onChange={(autoAdvanceDelay) => update({ ...c, autoAdvanceDelay })} />}
-      <SelectField label="Text entity" value={c.textEntityId ?? ''} options={entities} onChange={(id) => update({ ...c, textEntityId: id || null })} />
-      <SelectField label="Speaker entity" value={c.speakerEntityId ?? ''} options={entities} onChange={(id) => update({ ...c, speakerEntityId: id || null })} />
-      <SelectField label="Choices" value={c.choicesContainerId ?? ''} options={entities} onChange={(id) => update({ ...c, choicesContainerId: id || null })} />
-      <SelectField
-        label="Choice button"
-        value={c.choiceButtonPrefabId ?? ''}
-        options={[{ value: '', label: 'None' }, ...project.prefabs.map((prefab) => ({ value: prefab.id, label: prefab.name }))]}
-        onChange={(id) => update({ ...c, choiceButtonPrefabId: id || null })}
-      />
-      <Hint>Lines and choices are written in the Dialogue editor.</Hint>
-    </>
-  );
-}
+// The Dialogue Box card lives with the Dialogue Editor it opens.
+export { DialogueBoxCard } from '../dialogue/DialogueBoxCard';
