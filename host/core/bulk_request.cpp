@@ -82,9 +82,10 @@ Result<BulkRequest> parse_bulk_request(std::string_view head) {
   return request;
 }
 
-std::string bulk_response_head(int status, size_t body_length) {
+std::string bulk_response_head(int status, std::optional<size_t> body_length) {
+  const std::string length = body_length ? "\r\nContent-Length: " + std::to_string(*body_length) : "";
   return "HTTP/1.1 " + std::to_string(status) + " " + reason_phrase(status) +
-         "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body_length) +
+         "\r\nContent-Type: application/json; charset=utf-8" + length +
          "\r\nAccess-Control-Allow-Origin: " + kBulkOrigin + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,10 @@ struct BulkRequest {
 // The error text says what is wrong, for the 4xx answer.
 Result<BulkRequest> parse_bulk_request(std::string_view head);
 
-// The status line and headers of an answer with `body_length` bytes of JSON.
-std::string bulk_response_head(int status, size_t body_length);
+// The status line and headers of an answer with `body_length` bytes of JSON;
+// without a length the body runs to the end of the connection (it is written
+// while it is being made).
+std::string bulk_response_head(int status, std::optional<size_t> body_length);
 
 // A fresh random token (32 hexadecimal digits).
 std::string new_bulk_token();

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 
 #include "core/bulk_request.h"
 #include "core/json_io.h"
@@ -59,6 +61,18 @@ bool read_body(int fd, std::string& body, size_t length) {
   return true;
 }
 
+// A stdio stream over the socket whose writes never raise SIGPIPE: a page that
+// went away mid-answer must not end the process. Closing it leaves the socket open.
+std::FILE* socket_stream(int fd) {
+  cookie_io_functions_t functions{};
+  functions.write = [](void* cookie, const char* bytes, size_t size) -> ssize_t {
+    return send_all(static_cast<int>(reinterpret_cast<intptr_t>(cookie)), std::string_view(bytes, size))
+               ? static_cast<ssize_t>(size)
+               : -1;
+  };
+  return ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w", functions);
+}
+
 }  // namespace
 
 BulkConnection::~BulkConnection() {
@@ -68,6 +82,19 @@ BulkConnection::~BulkConnection() {
 void BulkConnection::answer(int status, std::string_view json) {
   if (fd_ < 0) return;
   if (send_all(fd_, bulk_response_head(status, json.size()))) (void)send_all(fd_, json);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void BulkConnection::answer_value(const nlohmann::json& value) {
+  if (fd_ < 0) return;
+  if (send_all(fd_, bulk_response_head(200, std::nullopt))) {
+    if (std::FILE* out = socket_stream(fd_)) {
+      std::setvbuf(out, nullptr, _IOFBF, size_t{1} << 20);
+      write_compact_text(out, value);
+      std::fclose(out);
+    }
+  }
   ::close(fd_);
   fd_ = -1;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +26,9 @@ class BulkConnection {
 
   // Writes the answer (JSON text) and closes the connection.
   void answer(int status, std::string_view json);
+  // Writes a successful result while the fast writer makes its text, so the
+  // page receives the first bytes of a large document at once.
+  void answer_value(const nlohmann::json& value);
 
  private:
   int fd_;

@@ -119,7 +119,7 @@ void Shell::invoke_bulk(std::shared_ptr<BulkConnection> connection, const std::s
   pool_for(*entry).start([this, connection, entry, label, args = std::move(args_text), emit = emitter()] {
     const Result<nlohmann::json> result = run_declared(*entry, args, label, emit);
     if (result.ok()) {
-      connection->answer(200, to_compact_text(result.value()));
+      connection->answer_value(result.value());
     } else {
       connection->answer(422, to_compact_text(nlohmann::json(result.error())));
     }

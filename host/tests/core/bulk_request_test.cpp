@@ -44,7 +44,8 @@ TEST(BulkRequest, RefusesWhatIsNotACallFromTheAppsOwnPage) {
       {"POST /invoke/abc/open_project_file HTTP/1.1", "Origin: app://localhost\r\nContent-Length: 99999999999",
        "arguments too large"},
       {"POST", kGoodHeaders, "malformed request line"},
-      {"POST /invoke/abc/open_project_file HTTP/1.1", "Origin: app://localhost\r\nContent-Length 2", "malformed header"},
+      {"POST /invoke/abc/open_project_file HTTP/1.1", "Origin: app://localhost\r\nContent-Length 2",
+       "malformed header"},
   };
   for (const Case& c : cases) {
     auto request = parse_bulk_request(head(c.line, c.headers));
@@ -59,6 +60,10 @@ TEST(BulkRequest, AnswersNameTheirLengthAndTheAppOriginAndTokensDiffer) {
   EXPECT_NE(answer.find("\r\nContent-Length: 17\r\n"), std::string::npos);
   EXPECT_NE(answer.find("\r\nAccess-Control-Allow-Origin: app://localhost\r\n"), std::string::npos);
   EXPECT_EQ(answer.substr(answer.size() - 4), "\r\n\r\n");
+  // A streamed answer runs to the end of the connection instead.
+  const std::string streamed = bulk_response_head(200, std::nullopt);
+  EXPECT_EQ(streamed.find("Content-Length"), std::string::npos);
+  EXPECT_NE(streamed.find("\r\nConnection: close\r\n"), std::string::npos);
   std::set<std::string> tokens;
   for (int i = 0; i < 20; ++i) tokens.insert(new_bulk_token());
   EXPECT_EQ(tokens.size(), 20u);
