@@ -12,6 +12,8 @@ import {
   updatePhysicsMaterialAsset,
   updateSpriteFrameAsset,
 } from '../../engine/assets';
+import { dataUrlToBytes } from '../../engine/assets/dataUrl';
+import { readImageSize } from '../../engine/assets/imageSize';
 import { ProjectStorage } from '../../engine/project/ProjectStorage';
 import { cloneValue, createId } from '../../shared/utils';
 import type { AssetActions } from './editorStoreTypes';
@@ -20,6 +22,20 @@ import { dropRemovedFrames, keptAssetReferences, keptReferencesWarning } from '.
 import { countLabel, replaceById, type StoreContext } from './storeContext';
 
 const folderListOf = (project: ProjectData): AssetFolder[] => project.assetFolders ?? [];
+
+/**
+ * The host reads a changed file's bytes but not a picture's size; a picture redrawn at a size
+ * larger or smaller than before would keep its old width and height, so they are read again
+ * from the new bytes (unreadable headers keep the stored size).
+ */
+function withCurrentImageSizes(assets: readonly AssetData[]): AssetData[] {
+  return assets.map((asset) => {
+    if (asset.type !== 'image' || !asset.sourceChanged) return asset;
+    const bytes = dataUrlToBytes(asset.src);
+    const size = bytes ? readImageSize(bytes) : null;
+    return size && (size.width !== asset.width || size.height !== asset.height) ? { ...asset, width: size.width, height: size.height } : asset;
+  });
+}
 const joined = (ids: readonly string[]) => ids.join(':');
 
 export function createAssetActions(ctx: StoreContext): AssetActions {
@@ -152,7 +168,7 @@ export function createAssetActions(ctx: StoreContext): AssetActions {
       try {
         const result = await bridge.reimportProjectAssets(ctx.get().project);
         const parsed = ProjectStorage.parse(JSON.stringify(result.project));
-        actions.refreshExternalAssets(parsed.assets);
+        actions.refreshExternalAssets(withCurrentImageSizes(parsed.assets));
         const changed = parsed.assets.filter((asset) => asset.sourceChanged === true).length;
         const missing = parsed.assets.filter((asset) => asset.missing === true).length;
         const message = `Reimported ${countLabel(changed, 'changed source')}${missing > 0 ? `; ${missing} missing` : ''}`;
