@@ -1,7 +1,7 @@
 // A modal dialog: kicker, title, a close button, body and footer. Escape and a
 // press on the backdrop close it; focus moves into it when it opens and back
 // to where it was when it closes.
-import { useEffect, useRef, type ReactNode } from 'react';
+import { useEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
 import { X } from 'lucide-react';
 
 export interface DialogProps {
@@ -15,6 +15,23 @@ export interface DialogProps {
   /** While busy the dialog cannot be closed. */
   busy?: boolean;
   className?: string;
+}
+
+const FOCUSABLE = 'button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
+
+/** Tab and Shift+Tab wrap around inside the dialog, so the keyboard never reaches the page behind it. */
+function keepFocusInside(event: KeyboardEvent<HTMLDivElement>, panel: HTMLDivElement | null): void {
+  const focusable = [...(panel?.querySelectorAll<HTMLElement>(FOCUSABLE) ?? [])];
+  if (focusable.length === 0) return;
+  const first = focusable[0];
+  const last = focusable[focusable.length - 1];
+  if (event.shiftKey && document.activeElement === first) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && document.activeElement === last) {
+    event.preventDefault();
+    first.focus();
+  }
 }
 
 export function Dialog({ kicker, title, closeLabel, onClose, children, footer, width = 560, busy = false, className }: DialogProps) {
@@ -50,6 +67,8 @@ export function Dialog({ kicker, title, closeLabel, onClose, children, footer, w
           if (event.key === 'Escape') {
             event.stopPropagation();
             close();
+          } else if (event.key === 'Tab') {
+            keepFocusInside(event, panel.current);
           }
         }}
       >
