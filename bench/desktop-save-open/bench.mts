@@ -72,12 +72,14 @@ try {
   veltoInvoke(cli, 'save_project_file', '-', join(work, 'page-save.json'), '/dev/null');
   veltoInvoke(cli, 'remember_recent_project', JSON.stringify({ projectPath: pageProject, projectId: 'project_bench', name: 'Save and open benchmark' }), null, '/dev/null');
 
-  // The host core's own time for the same file work, from a fresh process each time.
+  // The host core's own time for the same file work, from a fresh process each time. Like the
+  // page, it saves over a project file whose asset files are already there (as a user saves an
+  // opened project), so both skip the same unchanged asset files.
   const cliSave: number[] = [];
   const cliOpen: number[] = [];
   const out = join(work, 'out.json');
+  veltoInvoke(cli, 'save_project_file', '-', cliArgs, '/dev/null');
   for (let round = 0; round <= ROUNDS; round += 1) {
-    rmSync(join(work, 'cli'), { recursive: true, force: true });
     cliSave.push(timeMs(() => veltoInvoke(cli, 'save_project_file', '-', cliArgs, out)));
     cliOpen.push(timeMs(() => veltoInvoke(cli, 'open_project_file', JSON.stringify({ projectPath: cliProject }), null, out)));
   }
