@@ -1,6 +1,7 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
+import { scriptWorkspaceData } from './src/script-workspace/build/vitePlugin';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 
@@ -8,7 +9,7 @@ const root = fileURLToPath(new URL('.', import.meta.url));
 export default defineConfig({
   root,
   base: './',
-  plugins: [react()],
+  plugins: [react(), scriptWorkspaceData()],
   resolve: {
     alias: [
       // monaco-vim imports monaco's ESM internals by a path that Monaco's exports map no longer resolves.
