@@ -4,6 +4,7 @@ import { registerCommands } from './commandRegistry';
 import { registerBuiltinPanels } from './builtinPanels';
 import { registerDialog } from './dialogs';
 import { EDITOR_COMMANDS } from './editorCommands';
+import { setupScriptWorkspace } from '../../script-workspace/setupScriptWorkspace';
 
 let done = false;
 
@@ -16,4 +17,5 @@ export function setupShell(): void {
   registerDialog('keyboard-shortcuts', () => import('./ShortcutReferenceDialog'));
   registerDialog('build', () => import('../build/BuildDialog'));
   registerDialog('mcp-setup', () => import('../mcp/McpSetup'));
+  setupScriptWorkspace();
 }

@@ -5,6 +5,5 @@ declare module 'virtual:velto-engine-declarations' {
 }
 
 declare module 'virtual:velto-api-reference' {
-  import type { ApiReference } from '../help/apiReferenceTypes';
-  export const API_REFERENCE: ApiReference;
+  export const API_REFERENCE: import('../help/apiReferenceTypes').ApiReference;
 }
