@@ -124,6 +124,7 @@ BulkChannel::~BulkChannel() {
 void BulkChannel::stop() {
   if (stopping_.exchange(true)) return;
   if (listen_fd_ >= 0) ::shutdown(listen_fd_, SHUT_RDWR);  // wakes the blocked accept
+  if (const int reading = reading_fd_.load(); reading >= 0) ::shutdown(reading, SHUT_RDWR);
   if (thread_.joinable()) thread_.join();
   if (listen_fd_ >= 0) ::close(listen_fd_);
   listen_fd_ = -1;
@@ -160,7 +161,9 @@ void BulkChannel::serve() {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;  // the socket was shut down
     }
+    reading_fd_.store(fd);
     take(fd);
+    reading_fd_.store(-1);
   }
 }
 

@@ -64,6 +64,7 @@ class BulkChannel {
   int listen_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> reading_fd_{-1};  // the call being read, so that stopping need not wait for it
   mutable std::mutex mutex_;
   std::map<std::string, std::string> token_of_label_;
   std::map<std::string, std::string> label_of_token_;
