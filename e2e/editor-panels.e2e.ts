@@ -8,6 +8,7 @@ import type { Browser, Page } from 'playwright-core';
 import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
 import type { ProjectData } from '../src/shared/types';
 import { WEBGL_ARGS } from './render-support/page';
+import { decodePng } from './render-support/png';
 import { launchChromium, startStaticServer, type StaticServer } from './support/web';
 
 const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
@@ -125,6 +126,50 @@ describe('dialogue editor', () => {
     expect(box.startLineId).toBe(first.id);
     expect(first).toMatchObject({ speaker: 'Guard', text: 'Halt! Who goes there?', choices: [{ text: 'A friend', nextLineId: second.id }] });
     expect(second).toMatchObject({ speaker: '', text: 'Then pass.', choices: [], nextLineId: null });
+    expect(errors).toEqual([]);
+  });
+});
+
+describe('animation timeline', () => {
+  const inspector = () => page.getByRole('region', { name: 'Inspector' });
+  const positionX = () => inspector().getByRole('region', { name: 'Transform' }).getByLabel('Position X');
+  const scrubTo = (time: number) => page.getByRole('slider', { name: 'Scrub' }).fill(String(time));
+  const canvas = async (name?: string) => decodePng(await page.getByTestId('scene-canvas').locator('canvas').screenshot(name ? { path: path.join(shotsDir, `${name}.png`) } : {}));
+  const differing = (a: { data: Uint8Array }, b: { data: Uint8Array }) => {
+    let count = 0;
+    for (let i = 0; i < a.data.length; i += 4) if (Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2]) > 24) count += 1;
+    return count;
+  };
+
+  it('keys two x positions of a sprite and scrubbing moves it in the scene view', async () => {
+    await page.getByRole('button', { name: 'Create sprite entity' }).click();
+    const startX = Number(await positionX().inputValue());
+    await page.getByRole('tab', { name: 'Animation' }).click();
+    await page.getByRole('button', { name: 'New property clip' }).click();
+    await page.getByText('Capture a property to add the first keyframe.').waitFor();
+    await page.getByRole('combobox', { name: 'Property' }).selectOption({ label: 'Position X' });
+    await page.getByRole('button', { name: 'Add key' }).click();
+    await scrubTo(1);
+    await expect.poll(() => page.locator('output[aria-label="Preview time"]').textContent()).toBe('1.00s');
+    await positionX().fill(String(startX + 200));
+    await positionX().press('Enter');
+    await page.getByRole('button', { name: 'Add key' }).click();
+    const keys = page.getByRole('group', { name: 'Position X keys' }).getByRole('button');
+    await expect.poll(() => keys.count()).toBe(2);
+
+    await scrubTo(0);
+    await expect.poll(() => page.locator('output[aria-label="Preview time"]').textContent()).toBe('0.00s');
+    await page.waitForTimeout(300);
+    const atStart = await canvas('timeline-at-0');
+    await scrubTo(0.5);
+    await expect.poll(async () => differing(atStart, await canvas('timeline-at-half'))).toBeGreaterThan(500);
+    await page.screenshot({ path: path.join(shotsDir, 'animation-timeline.png') });
+
+    const project = await savedProject();
+    const clip = project.animations.find((entry) => entry.name === 'Clip 1');
+    expect(clip?.tracks.map((track) => [track.property, track.keyframes.map((key) => [key.time, key.value])])).toEqual([
+      ['transform.position.x', [[0, startX], [1, startX + 200]]],
+    ]);
     expect(errors).toEqual([]);
   });
 });

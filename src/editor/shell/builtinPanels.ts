@@ -26,7 +26,7 @@ export function registerBuiltinPanels(): void {
   registerPanel({ id: 'assets', slot: 'bottom', title: 'Project / Assets', order: 0, keepAlive: true, load: () => import('../assets/AssetBrowserPanel') });
   registerPanel({ id: 'console', slot: 'bottom', title: 'Console', order: 10, load: () => import('./ConsolePanel') });
   registerPanel({ id: 'input-map', slot: 'bottom', title: 'Input Map', order: 20, load: () => import('../input-map/InputMapPanel') });
-  placeholder('animation', 'bottom', 'Animation', 30, 'Clips and animator controllers appear here.');
+  registerPanel({ id: 'animation', slot: 'bottom', title: 'Animation', order: 30, load: () => import('../timeline/AnimationPanel') });
   registerPanel({ id: 'tilemap', slot: 'bottom', title: 'Tilemap', order: 40, load: () => import('../scene-view/TilemapPanel') });
   placeholder('prefabs', 'bottom', 'Prefabs', 50, 'Select an object tree and choose From selection.');
 }
