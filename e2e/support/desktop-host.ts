@@ -9,7 +9,7 @@
 //   const answer = await page.invoke('current_project_path');
 //   await host.stop(); await display.stop();
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { createServer, type AddressInfo } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -218,6 +218,8 @@ async function openSession(port: number, target: PageTarget): Promise<PageSessio
 
   const screenshot = async (file: string) => {
     const { data } = await client.Page.captureScreenshot({ format: 'png' });
+    // Artefact folders (test-results/) do not exist in a fresh clone.
+    await mkdir(path.dirname(path.resolve(file)), { recursive: true });
     await writeFile(file, Buffer.from(data, 'base64'));
   };
 
