@@ -11,6 +11,7 @@ import type { Browser } from 'playwright-core';
 import { launchChromium, startStaticServer } from '../../e2e/support/web';
 import { runAssetBrowserBench } from './assetBrowser';
 import { runSceneToolsBench } from './sceneTools';
+import { runScriptWorkspaceBench } from './scriptWorkspace';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const repo = path.resolve(here, '..', '..');
@@ -114,6 +115,7 @@ async function main(): Promise<void> {
   // The scene view's section runs in its own browser with WebGL.
   await runSceneToolsBench();
   await runAssetBrowserBench();
+  await runScriptWorkspaceBench();
 }
 
 main().catch((error) => {

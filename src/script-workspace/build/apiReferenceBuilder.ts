@@ -192,7 +192,8 @@ function addDeclaration(context: Context, name: string, declaration: ts.Declarat
     if (!(type.flags & ts.TypeFlags.Object)) return;
     for (const property of type.getProperties()) {
       const member = property.declarations?.[0];
-      if (member) {
+      // Members the language gives every array or record (keys, length, ...) are not the engine's.
+      if (member && !member.getSourceFile().isDeclarationFile) {
         const entry = memberEntry(name, category, member);
         if (entry) addEntry(context, entry);
       }

@@ -1,6 +1,6 @@
 // One code editor pane: shows a script's model, follows navigation requests, carries the
 // workspace's keys and the "Open API Documentation" action, and the Vim layer when it is on.
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import { initVimMode } from 'monaco-vim';
 import { useApiHelpStore } from '../help/apiHelpStore';
 import { resolveApiEntry } from '../help/apiReference';
@@ -28,7 +28,7 @@ function openDocumentationAt(editor: monaco.editor.ICodeEditor): void {
 }
 
 // The find widget's controls leave the tab order while it is hidden, so Tab never lands on them.
-function keepHiddenFindOutOfTabOrder(root: HTMLElement): () => void {
+function keepHiddenFindOutOfTabOrder(root: HTMLElement): void {
   const saved = new WeakMap<HTMLElement, string | null>();
   const update = () => {
     const widget = root.querySelector<HTMLElement>('.find-widget');
@@ -49,59 +49,81 @@ function keepHiddenFindOutOfTabOrder(root: HTMLElement): () => void {
   const observer = new MutationObserver(update);
   observer.observe(root, { subtree: true, childList: true, attributes: true, attributeFilter: ['class'] });
   update();
-  return () => observer.disconnect();
+}
+
+interface PooledEditor {
+  container: HTMLDivElement;
+  editor: monaco.editor.IStandaloneCodeEditor;
+  asset: { current: string };
+}
+
+// Each pane's editor is made once and kept while the workspace is hidden, so showing the
+// workspace again reuses it (and its models) instead of building a new editor.
+const pool = new Map<PaneRole, PooledEditor>();
+
+function pooledEditor(role: PaneRole, label: string, assetId: string): PooledEditor {
+  const existing = pool.get(role);
+  if (existing) return existing;
+  const container = document.createElement('div');
+  container.className = 'velto-code-editor-surface';
+  const editor = monaco.editor.create(container, { ...EDITOR_OPTIONS, model: scriptModel(assetId), ariaLabel: label });
+  const asset = { current: assetId };
+  const scripts = () => useScriptEditorStore.getState();
+  const { KeyMod, KeyCode } = monaco;
+  editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyS, () => void scripts().saveScript(asset.current));
+  editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyW, () => scripts().closeScript(asset.current));
+  editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyP, () => scripts().requestQuickOpen());
+  editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyK, () => useApiHelpStore.getState().openCommandPalette());
+  editor.addAction({
+    id: 'velto.open-api-documentation',
+    label: 'Open API Documentation',
+    keybindings: [KeyCode.F1],
+    contextMenuGroupId: 'navigation',
+    contextMenuOrder: 10,
+    run: (target) => openDocumentationAt(target),
+  });
+  // Go to definition into another script makes that script the active one.
+  editor.onDidChangeModel(() => {
+    if (role !== 'primary') return;
+    const id = assetIdOfModel(editor.getModel());
+    if (id && id !== asset.current) scripts().openScript(id);
+  });
+  keepHiddenFindOutOfTabOrder(container);
+  const entry = { container, editor, asset };
+  pool.set(role, entry);
+  return entry;
 }
 
 export function CodePane({ role, assetId, label }: { role: PaneRole; assetId: string; label: string }) {
   const host = useRef<HTMLDivElement>(null);
   const status = useRef<HTMLDivElement>(null);
   const editorRef = useRef<monaco.editor.IStandaloneCodeEditor | null>(null);
-  const assetRef = useRef(assetId);
-  assetRef.current = assetId;
   const vim = useScriptEditorStore((state) => state.vimModeEnabled);
   const navigation = useScriptEditorStore((state) => state.navigationRequest);
 
-  useEffect(() => {
-    if (!host.current) return;
-    const editor = monaco.editor.create(host.current, { ...EDITOR_OPTIONS, model: scriptModel(assetRef.current), ariaLabel: label });
-    editorRef.current = editor;
-    const scripts = () => useScriptEditorStore.getState();
-    const { KeyMod, KeyCode } = monaco;
-    editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyS, () => void scripts().saveScript(assetRef.current));
-    editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyW, () => scripts().closeScript(assetRef.current));
-    editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyP, () => scripts().requestQuickOpen());
-    editor.addCommand(KeyMod.CtrlCmd | KeyCode.KeyK, () => useApiHelpStore.getState().openCommandPalette());
-    editor.addAction({
-      id: 'velto.open-api-documentation',
-      label: 'Open API Documentation',
-      keybindings: [KeyCode.F1],
-      contextMenuGroupId: 'navigation',
-      contextMenuOrder: 10,
-      run: (target) => openDocumentationAt(target),
-    });
-    // Go to definition into another script makes that script the active one.
-    const switched = editor.onDidChangeModel(() => {
-      if (role !== 'primary') return;
-      const id = assetIdOfModel(editor.getModel());
-      if (id && id !== assetRef.current) scripts().openScript(id);
-    });
-    const findTabs = keepHiddenFindOutOfTabOrder(host.current);
-    editor.focus();
+  useLayoutEffect(() => {
+    const place = host.current;
+    if (!place) return;
+    const entry = pooledEditor(role, label, assetId);
+    place.appendChild(entry.container);
+    editorRef.current = entry.editor;
+    entry.editor.layout();
     return () => {
-      findTabs();
-      switched.dispose();
-      editor.dispose();
+      entry.container.remove();
       editorRef.current = null;
     };
-  }, [label, role]);
+    // The pane keeps its editor for its whole life; the script shown follows below.
+  }, [role, label]);
 
   useEffect(() => {
     const editor = editorRef.current;
     const model = scriptModel(assetId);
-    if (!editor || !model) return;
+    const entry = pool.get(role);
+    if (!editor || !model || !entry) return;
+    entry.asset.current = assetId;
     if (editor.getModel() !== model) editor.setModel(model);
     editor.focus();
-  }, [assetId]);
+  }, [assetId, role]);
 
   useEffect(() => {
     const editor = editorRef.current;

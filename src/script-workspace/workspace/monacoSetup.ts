@@ -146,10 +146,70 @@ export function syncScriptModels(scripts: readonly AssetData[], drafts: Readonly
     }
     const uri = monaco.Uri.parse(scriptModelUri(asset.name));
     const model = monaco.editor.getModel(uri) ?? monaco.editor.createModel(text, 'typescript', uri);
-    const listener = model.onDidChangeContent(() => onEdit(asset.id, model.getValue()));
+    const edits = model.onDidChangeContent(() => onEdit(asset.id, model.getValue()));
+    const checks = validatePromptly(model);
+    const listener = { dispose: () => (edits.dispose(), checks.dispose()) };
     models.set(asset.id, { model, listener });
     assetByUri.set(uri.toString(), asset.id);
   }
+}
+
+// The language service's own checks wait half a second after the last keystroke; this runs the
+// same checks 50 ms after typing stops and sets the same markers (under the same owner, so the
+// later check replaces them with equal ones), so problems show up while the user still looks.
+const PROMPT_CHECK_MILLISECONDS = 50;
+const CATEGORY_SEVERITY = [monaco.MarkerSeverity.Warning, monaco.MarkerSeverity.Error, monaco.MarkerSeverity.Hint, monaco.MarkerSeverity.Info];
+
+interface WorkerDiagnostic {
+  start?: number;
+  length?: number;
+  messageText: string | { messageText: string; next?: WorkerDiagnostic['messageText'][] };
+  category: number;
+  code: number;
+  reportsUnnecessary?: unknown;
+  reportsDeprecated?: unknown;
+}
+
+function flatten(text: WorkerDiagnostic['messageText'], indent = 0): string {
+  if (typeof text === 'string') return text;
+  const head = `${'  '.repeat(indent)}${text.messageText}`;
+  return [head, ...(text.next ?? []).map((next) => flatten(next, indent + 1))].join('\n');
+}
+
+function validatePromptly(model: monaco.editor.ITextModel): monaco.IDisposable {
+  let timer: number | undefined;
+  let run = 0;
+  const check = async () => {
+    const current = (run += 1);
+    const worker = await (await monaco.typescript.getTypeScriptWorker())(model.uri);
+    const file = model.uri.toString();
+    const lists = await Promise.all([worker.getSyntacticDiagnostics(file), worker.getSemanticDiagnostics(file), worker.getSuggestionDiagnostics(file)]);
+    if (model.isDisposed() || current !== run) return;
+    const markers = (lists.flat() as WorkerDiagnostic[]).map((diagnostic) => {
+      const start = model.getPositionAt(diagnostic.start ?? 0);
+      const end = model.getPositionAt((diagnostic.start ?? 0) + (diagnostic.length ?? 1));
+      const tags = [
+        ...(diagnostic.reportsUnnecessary ? [monaco.MarkerTag.Unnecessary] : []),
+        ...(diagnostic.reportsDeprecated ? [monaco.MarkerTag.Deprecated] : []),
+      ];
+      return {
+        severity: CATEGORY_SEVERITY[diagnostic.category] ?? monaco.MarkerSeverity.Info,
+        startLineNumber: start.lineNumber,
+        startColumn: start.column,
+        endLineNumber: end.lineNumber,
+        endColumn: end.column,
+        message: flatten(diagnostic.messageText),
+        code: diagnostic.code.toString(),
+        tags,
+      };
+    });
+    monaco.editor.setModelMarkers(model, 'typescript', markers);
+  };
+  const listener = model.onDidChangeContent(() => {
+    window.clearTimeout(timer);
+    timer = window.setTimeout(() => void check().catch(() => undefined), PROMPT_CHECK_MILLISECONDS);
+  });
+  return { dispose: () => (window.clearTimeout(timer), listener.dispose()) };
 }
 
 const SEVERITY: Record<number, ProblemSeverity> = {
