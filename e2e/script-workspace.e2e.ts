@@ -147,6 +147,18 @@ describe('script workspace', () => {
     await dialog.getByRole('button', { name: 'Create Script' }).click();
     await page.getByRole('tab', { name: /RotateObject\.ts/ }).waitFor();
     await expect(page.locator('.velto-console-message', { hasText: 'RotateObject.ts created' }).count()).resolves.toBe(1);
+  });
+
+  it('a script whose name needs escaping opens and keeps its diagnostics', async () => {
+    await page.getByRole('tab', { name: 'Project / Assets' }).click();
+    await page.getByRole('button', { name: 'Script', exact: true }).click();
+    const dialog = page.getByRole('dialog', { name: 'Create TypeScript Script' });
+    await dialog.getByLabel('Name').fill('Level #2? 100% ✓');
+    await dialog.getByRole('button', { name: 'Create Script' }).click();
+    await page.getByRole('tab', { name: /Level #2\? 100% ✓\.ts/ }).waitFor();
+    await typeAtEnd('export const broken: string = 5;');
+    await problems().getByText("Type 'number' is not assignable to type 'string'.").waitFor({ timeout: 30000 });
+    await expect(problems().locator('.velto-problem-file').allTextContents()).resolves.toEqual(['Level #2? 100% ✓.ts']);
     expect(errors).toEqual([]);
   });
 });

@@ -23,18 +23,14 @@ function useScripts(): AssetData[] {
 }
 
 /** Keeps one model per script in step with the drafts, and the problems with the markers. */
-function useModels(scripts: readonly AssetData[]): boolean {
+function useModels(scripts: readonly AssetData[]): void {
   const drafts = useScriptEditorStore((state) => state.drafts);
-  const [ready, setReady] = useState(false);
-  useEffect(() => {
-    syncScriptModels(scripts, drafts, (id, text) => actions().updateDraft(id, text));
-    setReady(true);
-  }, [scripts, drafts]);
+  // During render, so the panes' effects (which run before this component's) find the models.
+  useMemo(() => syncScriptModels(scripts, drafts, (id, text) => actions().updateDraft(id, text)), [scripts, drafts]);
   useEffect(() => {
     const watch = watchProblems((id, list) => actions().setProblems(id, list));
     return () => watch.dispose();
   }, []);
-  return ready;
 }
 
 function ScriptTabs({ scripts }: { scripts: readonly AssetData[] }) {
@@ -205,7 +201,7 @@ function StatusBar() {
 
 export default function ScriptWorkspace() {
   const scripts = useScripts();
-  const ready = useModels(scripts);
+  useModels(scripts);
   const activeId = useScriptEditorStore((state) => state.activeAssetId);
   const splitId = useScriptEditorStore((state) => state.splitAssetId);
   const direction = useScriptEditorStore((state) => state.splitDirection);
@@ -214,7 +210,7 @@ export default function ScriptWorkspace() {
   useEffect(() => {
     performance.mark('velto:script-workspace-ready');
   }, []);
-  if (!active || !ready) return <div className="velto-script-workspace" />;
+  if (!active) return <div className="velto-script-workspace" />;
   return (
     <section className="velto-script-workspace" aria-label="Script workspace" data-testid="script-workspace">
       <ScriptTabs scripts={scripts} />
