@@ -92,7 +92,6 @@ try {
   try {
     const page = await host.connect(await host.waitForPage((target) => target.url === EDITOR_URL, 30000));
     await waitFor('window.veltoDesktop', () => page.evaluate<boolean>('!!window.veltoDesktop'), 30000);
-    idleStall = (await timedInPage(page, 'new Promise((resolve) => setTimeout(resolve, 1000))')).stall;
     for (let round = 0; round <= ROUNDS; round += 1) {
       pageOpen.push(
         await timedInPage(
@@ -102,6 +101,8 @@ try {
       );
       pageSave.push(await timedInPage(page, 'window.veltoDesktop.saveProjectFile({ project: window.__benchOpened.project })'));
     }
+    // Measured after the rounds: right after start-up the page is still settling.
+    idleStall = (await timedInPage(page, 'new Promise((resolve) => setTimeout(resolve, 1000))')).stall;
     const assets = await page.evaluate<number>('window.__benchOpened.project.assets.length');
     if (assets !== 200) throw new Error(`the page opened ${assets} assets instead of 200`);
   } finally {

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { HostError } from '../shared/utils/errors';
-import { bulkInvoke, createBulkWorkerHalf, type BulkFromWorker, type BulkToWorker, type BulkWorkerPort, type FetchFn } from './bulkCall';
+import { bulkInvoke, createBulkWorkerHalf, encodeBatch, type BatchEncoder, type BulkFromWorker, type BulkToWorker, type BulkWorkerPort, type FetchFn } from './bulkCall';
 
 /** Both halves in one thread: messages go through structuredClone as they would between threads. */
-function pairedWorker(fetchFn: FetchFn): BulkWorkerPort & { sent: BulkToWorker[]; terminated: boolean } {
+function pairedWorker(fetchFn: FetchFn, encoders: BatchEncoder[] = []): BulkWorkerPort & { sent: BulkToWorker[]; terminated: boolean } {
   const port = {
     sent: [] as BulkToWorker[],
     terminated: false,
@@ -20,7 +20,7 @@ function pairedWorker(fetchFn: FetchFn): BulkWorkerPort & { sent: BulkToWorker[]
   const handle = createBulkWorkerHalf((message: BulkFromWorker) => {
     const copy = structuredClone(message);
     queueMicrotask(() => port.onmessage?.({ data: copy }));
-  }, fetchFn);
+  }, fetchFn, encoders);
   return port;
 }
 
@@ -48,6 +48,30 @@ describe('a call over the loopback channel', () => {
     const assetMessages = worker.sent.filter((message) => message.type === 'assets');
     expect(assetMessages.length).toBe(Math.ceil(count / 2));
     expect(worker.terminated).toBe(true);
+  });
+
+  it('helpers that finish in any order still give the assets in order', async () => {
+    let calls = 0;
+    // The first helper answers late, the second at once.
+    const slow: BatchEncoder = (items) => new Promise((resolve) => setTimeout(() => resolve(encodeBatch(items)), 20));
+    const fast: BatchEncoder = async (items) => {
+      calls += 1;
+      return encodeBatch(items);
+    };
+    const document = project(9);
+    const answer = await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(echoHost, [slow, fast]));
+    expect(answer).toMatchObject({ project: document });
+    expect(calls).toBe(2);
+  });
+
+  it('a helper that fails fails the call with its reason', async () => {
+    const broken: BatchEncoder = async () => {
+      throw new Error('helper gone');
+    };
+    const failure = await bulkInvoke('u', { projectPath: '/g/a.velto', project: project(3) }, pairedWorker(echoHost, [broken])).catch(
+      (reason: unknown) => reason,
+    );
+    expect((failure as Error).message).toBe('helper gone');
   });
 
   it('answers without a document pass whole', async () => {

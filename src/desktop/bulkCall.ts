@@ -96,17 +96,36 @@ export function bulkInvoke(
 
 export type FetchFn = (url: string, init: { method: string; body: Blob }) => Promise<{ ok: boolean; text(): Promise<string> }>;
 
-/** The worker's half: reads messages from the page, answers through `post`. */
-export function createBulkWorkerHalf(post: (message: BulkFromWorker) => void, fetchFn: FetchFn) {
+/** A batch of records as the comma-separated JSON texts of its items, ready for a request body. */
+export function encodeBatch(items: unknown[]): Blob {
+  const pieces: string[] = [];
+  items.forEach((item, index) => {
+    if (index > 0) pieces.push(',');
+    pieces.push(JSON.stringify(item));
+  });
+  return new Blob(pieces);
+}
+
+/** A helper that encodes batches beside the worker (another worker, or the worker itself). */
+export type BatchEncoder = (items: unknown[]) => Promise<Blob>;
+
+/**
+ * The worker's half: reads messages from the page, answers through `post`. Batches are
+ * encoded by the `encoders` in turn (helper workers, so that the text of a large document is
+ * made on several threads at once), or in place when there are none.
+ */
+export function createBulkWorkerHalf(post: (message: BulkFromWorker) => void, fetchFn: FetchFn, encoders: BatchEncoder[] = []) {
   let url = '';
   let shell: unknown = null;
   let holder: string[] | null = null;
-  const texts: string[] = [];
+  let parts: Array<Promise<Blob>> = [];
 
   async function send(): Promise<void> {
     let answer: { ok: boolean; text: string };
     try {
-      const response = await fetchFn(url, { method: 'POST', body: new Blob(jsonPieces(shell, holder, texts), { type: 'text/plain' }) });
+      const encoded = await Promise.all(parts);
+      const body = new Blob(jsonPieces(shell, holder, encoded), { type: 'text/plain' });
+      const response = await fetchFn(url, { method: 'POST', body });
       answer = { ok: response.ok, text: await response.text() };
     } catch (reason) {
       post({ type: 'failure', message: errorMessage(reason, BULK_CALL_FAILED_MESSAGE), fromHost: false });
@@ -135,12 +154,14 @@ export function createBulkWorkerHalf(post: (message: BulkFromWorker) => void, fe
         url = message.url;
         shell = message.shell;
         holder = message.holder;
-        texts.length = 0;
+        parts = [];
         break;
-      case 'assets':
-        // Each asset becomes text as it arrives, while the page is still sending the next ones.
-        for (const item of message.items) texts.push(JSON.stringify(item));
+      case 'assets': {
+        // Each batch becomes text as it arrives, while the page is still sending the next ones.
+        const encoder = encoders[parts.length % Math.max(1, encoders.length)];
+        parts.push(encoder ? encoder(message.items) : Promise.resolve(encodeBatch(message.items)));
         break;
+      }
       case 'send':
         void send();
         break;

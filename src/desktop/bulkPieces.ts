@@ -47,16 +47,17 @@ export function attachAssets(shell: unknown, holder: string[] | null, assets: un
 const MARKER = '\u0000velto-assets\u0000';
 
 /**
- * The JSON text of the shell with the assets' JSON texts spliced in where they were taken
- * out, as a list of pieces (for a Blob, which never joins them into one string).
+ * The JSON text of the shell with the assets' JSON texts (or comma-separated runs of them, as
+ * texts or Blobs) spliced in where they were taken out, as a list of pieces for a Blob, which
+ * never joins them into one string.
  */
-export function jsonPieces(shell: unknown, holder: string[] | null, assetTexts: string[]): string[] {
+export function jsonPieces<P extends string | Blob>(shell: unknown, holder: string[] | null, assetTexts: P[]): Array<string | P> {
   if (holder === null) return [JSON.stringify(shell)];
   const marked = markedShell(shell, holder);
   const text = JSON.stringify(marked);
   const quoted = JSON.stringify(MARKER);
   const at = text.indexOf(quoted);
-  const pieces = [text.slice(0, at), '['];
+  const pieces: Array<string | P> = [text.slice(0, at), '['];
   assetTexts.forEach((asset, index) => {
     if (index > 0) pieces.push(',');
     pieces.push(asset);
