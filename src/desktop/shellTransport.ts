@@ -134,11 +134,27 @@ export function createShellTransport(ready: Promise<ShellHostObject>, bulk?: Bul
   // Workers are kept between calls: starting one costs more than a small call.
   const idleWorkers: BulkWorkerPort[] = [];
   const release = (worker: BulkWorkerPort) => void idleWorkers.push(worker);
+  let workersMade = 0;
+  const takeWorker = (options: BulkOptions): BulkWorkerPort => {
+    const idle = idleWorkers.pop();
+    if (idle) return idle;
+    workersMade += 1;
+    return options.makeWorker();
+  };
+  if (bulk) {
+    // The first project a user opens should not wait for a worker to start: one is ready early.
+    void connected
+      .then(bulkEndpoint)
+      .then((url) => {
+        if (url !== null && workersMade === 0) release(takeWorker(bulk));
+      })
+      .catch(() => undefined);
+  }
 
   const invoke: RawInvokeFn = async (command: string, args: Record<string, unknown> = {}) => {
     if (bulk && fileCommands.has(command)) {
       const url = await bulkEndpoint();
-      if (url !== null) return bulkInvoke(url + command, args, idleWorkers.pop() ?? bulk.makeWorker(), release);
+      if (url !== null) return bulkInvoke(url + command, args, takeWorker(bulk), release);
     }
     return channelInvoke(command, args);
   };
