@@ -1,8 +1,11 @@
 #include "core/project_assets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -196,6 +199,35 @@ Status hydrate_one(const std::filesystem::path& project_file, json& asset, const
   return refresh_from_content(asset, std::move(bytes).value(), *current, changed, false);
 }
 
+// At most this many asset files are written at once. Each write ends with a flush to disk;
+// flushes of different files overlap instead of queuing one behind the other.
+constexpr size_t kAssetWriters = 8;
+
+// Writes the listed assets' files, each on one of a few threads (every asset has its own file
+// name in a save, so the writes are independent, and each touches only its own record). The
+// failure reported is the one of the earliest asset in the list, as a sequential save would.
+Status store_in_parallel(const std::filesystem::path& project_file, json& assets, const std::vector<std::string>& names,
+                         const std::vector<size_t>& indices) {
+  std::vector<std::optional<std::string>> errors(indices.size());
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t k = next++; k < indices.size(); k = next++) {
+      const size_t i = indices[k];
+      if (auto done = store_one(project_file, assets[i], names[i]); !done) errors[k] = done.error();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    const size_t count = std::min(kAssetWriters, indices.size());
+    for (size_t t = 1; t < count; ++t) helpers.emplace_back(work);
+    work();
+  }
+  for (const auto& error : errors) {
+    if (error) return fail(*error);
+  }
+  return ok_status();
+}
+
 json* assets_array(json& document) {
   if (!document.is_object()) return nullptr;
   auto found = document.find("assets");
@@ -229,13 +261,13 @@ Status store_project_assets(const std::filesystem::path& project_file, json& doc
     if (cleaned.insert(dir).second) remove_stale_temporary_files(dir);
   };
   clean(project_file.parent_path());
+  std::vector<size_t> file_backed;
   for (size_t i = 0; i < assets->size(); ++i) {
-    auto& asset = (*assets)[i];
-    if (!is_file_backed_asset_type(asset_type(asset))) continue;
+    if (!is_file_backed_asset_type(asset_type((*assets)[i]))) continue;
     if (auto target = resolve_asset_source(project_file, names[i])) clean(target->parent_path());
-    if (auto done = store_one(project_file, asset, names[i]); !done) return done;
+    file_backed.push_back(i);
   }
-  return ok_status();
+  return store_in_parallel(project_file, *assets, names, file_backed);
 }
 
 Status to_file_form(json& document) {

@@ -209,6 +209,22 @@ TEST_F(SavedProject, SavingAStaleCopyFailsNamingTheFile) {
   EXPECT_EQ(read_text(path), before);
 }
 
+TEST_F(SavedProject, ManyAssetsAreAllWrittenAndTheEarliestStaleFileIsTheOneNamed) {
+  // More assets than files are written at once, so several writers share the work.
+  json assets = json::array();
+  for (int i = 0; i < 40; ++i) assets.push_back(image_asset("img" + std::to_string(i), "a.png"));
+  const json stored = save(minimal_project(assets));
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(stored["assets"][i]["sourcePath"], "assets/img" + std::to_string(i) + "-a.png");
+    EXPECT_EQ(read_text(dir / ("game/assets/img" + std::to_string(i) + "-a.png")), kPngBytes);
+  }
+  for (int i : {31, 7, 22})
+    testing::shift_mtime(dir / ("game/assets/img" + std::to_string(i) + "-a.png"), std::chrono::seconds(-3600));
+  auto saved = save_project_file(state, path, stored);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), asset_changed_on_disk_message("assets/img7-a.png"));
+}
+
 TEST_F(SavedProject, ADeletedFileIsMissingAndOnlyTextAssetsAreRecreated) {
   save(minimal_project(json::array({image_asset("img", "a.png"), script_asset("s", "let a = 1;")})));
   std::filesystem::remove(dir / "game/assets/img-a.png");
@@ -357,9 +373,13 @@ TEST_F(SavedProject, EveryAssetGetsItsOwnFileAndExistingNamesStay) {
       on_project_file,
   }));
   const json stored = save(project);
-  const std::vector<std::string> expected = {
-      "assets/a-b-x-2.png", "assets/a-b-x.png",       "assets/a-" + std::string(120, 'n'),
-      "assets/a-" + std::string(120, 'n') + "-2", "assets/A-N", "assets/a-n-2", "assets/p-p.ts"};
+  const std::vector<std::string> expected = {"assets/a-b-x-2.png",
+                                             "assets/a-b-x.png",
+                                             "assets/a-" + std::string(120, 'n'),
+                                             "assets/a-" + std::string(120, 'n') + "-2",
+                                             "assets/A-N",
+                                             "assets/a-n-2",
+                                             "assets/p-p.ts"};
   const json reopened = open();
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(stored["assets"][i]["sourcePath"], expected[i]) << i;
