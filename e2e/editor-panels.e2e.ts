@@ -173,3 +173,51 @@ describe('animation timeline', () => {
     expect(errors).toEqual([]);
   });
 });
+
+describe('animator graph', () => {
+  const graph = () => page.getByRole('application', { name: 'Animator graph' });
+  const centre = async (name: string) => {
+    const box = await graph().getByRole('button', { name, exact: true }).boundingBox();
+    if (!box) throw new Error(`${name} is not shown`);
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+
+  it('connects two states by dragging from a node handle, and a node drag undoes in one step', async () => {
+    await page.getByRole('region', { name: 'Inspector' }).getByRole('button', { name: 'Create Animator Controller' }).click();
+    await graph().waitFor();
+    await graph().getByRole('button', { name: 'State Clip 1', exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Add State' }).click();
+    await graph().getByRole('button', { name: 'State State 2', exact: true }).waitFor();
+
+    const from = await centre('Connect from Clip 1');
+    const to = await centre('State State 2');
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, { steps: 8 });
+    await page.mouse.up();
+    await page.screenshot({ path: path.join(shotsDir, 'animator-connect.png') });
+    await page.getByRole('button', { name: /Clip 1 → State 2/ }).waitFor({ timeout: 3000 });
+    await page.getByRole('heading', { name: 'Transition', exact: true }).waitFor();
+
+    await page.getByRole('button', { name: 'Add parameter' }).click();
+    await page.locator('.velto-animator-inspector').getByRole('button', { name: 'Add', exact: true }).click();
+    expect(await page.getByRole('combobox', { name: 'Condition operator' }).inputValue()).toBe('equals');
+
+    const node = await centre('State State 2');
+    await page.mouse.move(node.x, node.y);
+    await page.mouse.down();
+    for (let step = 1; step <= 6; step += 1) await page.mouse.move(node.x + step * 20, node.y + step * 5);
+    await page.mouse.up();
+    const moved = await centre('State State 2');
+    expect(Math.round(moved.x - node.x)).toBe(120);
+    await page.screenshot({ path: path.join(shotsDir, 'animator-graph.png') });
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(async () => Math.round((await centre('State State 2')).x - node.x)).toBe(0);
+
+    const project = await savedProject();
+    const controller = project.animatorControllers.find((entry) => entry.name === 'Animator Controller 1');
+    expect(controller?.states.map((state) => state.name)).toEqual(['Clip 1', 'State 2']);
+    expect(controller?.transitions.map((transition) => [transition.fromStateId, transition.toStateId, transition.conditions.length])).toEqual([[controller?.states[0].id, controller?.states[1].id, 1]]);
+    expect(errors).toEqual([]);
+  });
+});

@@ -1,7 +1,7 @@
 // The "Animation" tab of the bottom dock: the animator editor while a controller is open, else the
 // clip view (sidebar and the property timeline or the sprite workspace). The current clip is kept
 // previewed, and leaving the tab clears the preview so the scene view shows the document again.
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { useEditorStore, type EditorStore } from '../store';
 import { ClipSidebar } from './ClipSidebar';
 import { PropertyTimeline } from './PropertyTimeline';
@@ -10,6 +10,8 @@ import { listedClips } from './timelineModel';
 import { usePreviewPlayback } from './usePreviewPlayback';
 import '../inspector/inspector.css';
 import './timeline.css';
+
+const AnimatorEditor = lazy(() => import('../animator/AnimatorEditor'));
 
 function ClipView({ store }: { store: EditorStore }) {
   const clips = store((state) => state.project.animations);
@@ -34,6 +36,15 @@ function ClipView({ store }: { store: EditorStore }) {
 }
 
 export default function AnimationPanel({ store = useEditorStore }: { store?: EditorStore }) {
+  const controllerId = store((state) => state.activeAnimatorControllerId);
+  const controllerExists = store((state) => state.project.animatorControllers.some((controller) => controller.id === controllerId));
   useEffect(() => () => store.getState().setAnimationPreview(null), [store]);
+  if (controllerId && controllerExists) {
+    return (
+      <Suspense fallback={<p className="velto-anim-empty">Loading animator…</p>}>
+        <AnimatorEditor store={store} controllerId={controllerId} />
+      </Suspense>
+    );
+  }
   return <ClipView store={store} />;
 }
