@@ -3,7 +3,7 @@ SHELL := /bin/bash
 HOST_BUILD := build/host
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build build-web build-host mcp run web test test-host test-unit test-types test-e2e bench clean install uninstall
+.PHONY: setup build build-web build-host mcp run web test test-format test-host test-unit test-types test-e2e bench clean install uninstall
 
 setup:
 	@scripts/setup
@@ -31,7 +31,12 @@ web: setup build-web
 	npx vite preview --host 127.0.0.1 --port 4173 --strictPort
 
 test: build
-	$(MAKE) --no-print-directory test-host test-types test-unit test-e2e
+	$(MAKE) --no-print-directory test-format test-host test-types test-unit test-e2e
+
+# The host's C++ keeps the layout of .clang-format (clang-format -i fixes it).
+test-format:
+	@git ls-files 'host/*.cpp' 'host/*.h' | xargs clang-format --dry-run --Werror
+
 
 test-host:
 	cd $(HOST_BUILD) && ctest --output-on-failure -j $(JOBS)

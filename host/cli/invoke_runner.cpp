@@ -157,8 +157,8 @@ ArgumentText ArgumentText::from_stdin() {
   if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     const off_t offset = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (offset == 0) {
-      void* mapped = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | kPopulateFlag,
-                            STDIN_FILENO, 0);
+      void* mapped =
+          ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | kPopulateFlag, STDIN_FILENO, 0);
       if (mapped != MAP_FAILED) {
         result.mapped_ = static_cast<char*>(mapped);
         result.mapped_size_ = static_cast<size_t>(info.st_size);

@@ -30,7 +30,6 @@ std::string random_hex() {
   return text;
 }
 
-
 Status write_all(int fd, std::string_view bytes, const std::filesystem::path& path) {
   size_t done = 0;
   while (done < bytes.size()) {

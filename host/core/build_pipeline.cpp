@@ -1,8 +1,8 @@
 #include "core/build_pipeline.h"
 
 #include "core/builder_sidecar.h"
-#include "core/white_space.h"
 #include "core/portable_export.h"
+#include "core/white_space.h"
 
 namespace velto {
 

@@ -47,7 +47,7 @@ std::string count_of(long long count, const char* unit) {
 
 std::string build_time_limit_message(std::chrono::milliseconds limit) {
   const long long ms = limit.count();
-  const std::string span = ms % 60000 == 0 ? count_of(ms / 60000, "minute")
+  const std::string span = ms % 60000 == 0  ? count_of(ms / 60000, "minute")
                            : ms % 1000 == 0 ? count_of(ms / 1000, "second")
                                             : count_of(ms, "millisecond");
   return "The Velto build service did not finish within " + span + " and was stopped";

@@ -16,7 +16,9 @@ inline constexpr size_t kQuotedPathLimit = 300;
 // `path` as text for a message: invalid UTF-8 replaced by U+FFFD, at most
 // `kQuotedPathLimit` characters.
 std::string quoted_path_text(std::string_view path);
-inline std::string quoted_path(const std::filesystem::path& path) { return quoted_path_text(path.native()); }
+inline std::string quoted_path(const std::filesystem::path& path) {
+  return quoted_path_text(path.native());
+}
 
 // "<operating system text>: <path>".
 std::string system_error_text(int error_number, const std::filesystem::path& path);

@@ -31,7 +31,9 @@ std::optional<std::filesystem::path> first_regular_file(const std::vector<std::f
   return std::nullopt;
 }
 
-std::string path_string(const std::filesystem::path& path) { return lossy_utf8(path.string()); }
+std::string path_string(const std::filesystem::path& path) {
+  return lossy_utf8(path.string());
+}
 
 }  // namespace
 

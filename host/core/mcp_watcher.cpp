@@ -20,7 +20,9 @@ class RunningWatcher {
   RunningWatcher& operator=(const RunningWatcher&) = delete;
 };
 
-bool stopped(const McpWatcherHandle& handle) { return handle.stop.load(std::memory_order_acquire); }
+bool stopped(const McpWatcherHandle& handle) {
+  return handle.stop.load(std::memory_order_acquire);
+}
 
 }  // namespace
 
@@ -75,6 +77,8 @@ void start_mcp_watcher(DesktopState& state, EventEmitter emit, std::filesystem::
   std::thread(run_mcp_watcher, std::ref(state), std::move(emit), std::move(workspace), std::move(handle)).detach();
 }
 
-int running_mcp_watchers() { return g_running_watchers.load(); }
+int running_mcp_watchers() {
+  return g_running_watchers.load();
+}
 
 }  // namespace velto

@@ -26,12 +26,11 @@ void stop_watcher(DesktopStateInner& inner) {
 // order, which is also the sorted order nlohmann keeps.
 nlohmann::json client_configuration(const std::string& command, const std::filesystem::path& server,
                                     const std::filesystem::path& workspace, const std::filesystem::path& runtime) {
-  return nlohmann::json{
-      {"mcpServers",
-       {{"velto",
-         {{"args", nlohmann::json::array({path_text(server), "--project", path_text(workspace)})},
-          {"command", command},
-          {"env", {{"VELTO_RUNTIME_TEMPLATE_DIRECTORY", path_text(runtime)}}}}}}}};
+  return nlohmann::json{{"mcpServers",
+                         {{"velto",
+                           {{"args", nlohmann::json::array({path_text(server), "--project", path_text(workspace)})},
+                            {"command", command},
+                            {"env", {{"VELTO_RUNTIME_TEMPLATE_DIRECTORY", path_text(runtime)}}}}}}}};
 }
 
 }  // namespace
@@ -91,8 +90,7 @@ Result<nlohmann::json> get_mcp_config(DesktopState& state, const HostEnvironment
                         {"reason", nullptr},
                         {"config", nullptr}};
   if (available) {
-    record["config"] =
-        client_configuration(resolve_js_runtime_command(runtime), *server, workspace, *runtime_folder);
+    record["config"] = client_configuration(resolve_js_runtime_command(runtime), *server, workspace, *runtime_folder);
   } else {
     record["reason"] = kMcpServerMissingReason;
   }

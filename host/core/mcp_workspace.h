@@ -3,9 +3,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/commands.h"
 #include "core/js_runtime.h"
@@ -41,7 +40,6 @@ Result<nlohmann::json> set_mcp_live(DesktopState& state, const HostEnvironment& 
 Result<nlohmann::json> get_mcp_live_state(DesktopState& state, const HostEnvironment& env);
 
 // Writes the project to the workspace only while Live is on.
-Result<nlohmann::json> sync_mcp_project(DesktopState& state, const HostEnvironment& env,
-                                        const nlohmann::json& project);
+Result<nlohmann::json> sync_mcp_project(DesktopState& state, const HostEnvironment& env, const nlohmann::json& project);
 
 }  // namespace velto

@@ -1,8 +1,8 @@
 #include "core/move_file.h"
 
-#include <system_error>
-
 #include <unistd.h>
+
+#include <system_error>
 
 #include "core/file_io.h"
 

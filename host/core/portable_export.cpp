@@ -1,26 +1,28 @@
 #include "core/portable_export.h"
 
-#include "core/atomic_write.h"
-#include "core/child_process.h"
-#include "core/utf8.h"
-#include "core/white_space.h"
-#include "core/file_io.h"
-#include "core/json_io.h"
-#include "core/build_pipeline.h"
-#include "core/managed_build_dir.h"
-#include "core/asset_content.h"
-#include "core/asset_paths.h"
-#include "core/project_files.h"
-
 #include <optional>
 #include <set>
+
+#include "core/asset_content.h"
+#include "core/asset_paths.h"
+#include "core/atomic_write.h"
+#include "core/build_pipeline.h"
+#include "core/child_process.h"
+#include "core/file_io.h"
+#include "core/json_io.h"
+#include "core/managed_build_dir.h"
+#include "core/project_files.h"
+#include "core/utf8.h"
+#include "core/white_space.h"
 
 namespace velto {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string text_of(const fs::path& path) { return lossy_utf8(path.string()); }
+std::string text_of(const fs::path& path) {
+  return lossy_utf8(path.string());
+}
 
 // Decodes UTF-8 into at most `limit` code points; ill-formed bytes count as
 // U+FFFD each, so no more than 4 bytes per code point are ever read.
@@ -101,7 +103,9 @@ bool member_is_true(const nlohmann::json& asset, const char* key) {
   return found != asset.end() && found->is_boolean() && found->get<bool>();
 }
 
-bool is_script(const nlohmann::json& asset) { return member_text(asset, "type") == "script"; }
+bool is_script(const nlohmann::json& asset) {
+  return member_text(asset, "type") == "script";
+}
 
 bool script_ready(const nlohmann::json& asset) {
   const auto compiled = asset.find("compiledSource");
@@ -122,8 +126,7 @@ Status check_assets_packable(const nlohmann::json& project) {
     if (member_is_true(asset, "missing")) return fail("Cannot build while asset source files are missing: " + name);
     if (!is_script(asset)) continue;
     if (member_is_true(asset, "sourceChanged")) {
-      return fail("Cannot build script changed outside the editor: " + name +
-                  ". Reimport and save the project first.");
+      return fail("Cannot build script changed outside the editor: " + name + ". Reimport and save the project first.");
     }
     if (!script_ready(asset)) return fail("Cannot build while script has errors: " + name);
   }
@@ -155,7 +158,8 @@ Status ensure_output_directory(const std::string& output) {
 
 Status check_template(const fs::path& bundle) {
   std::error_code ec;
-  if (!fs::is_directory(bundle / "Contents" / "MacOS", ec) || !fs::is_regular_file(bundle / "Contents" / "Info.plist", ec)) {
+  if (!fs::is_directory(bundle / "Contents" / "MacOS", ec) ||
+      !fs::is_regular_file(bundle / "Contents" / "Info.plist", ec)) {
     return fail("Invalid macOS app template: " + quoted_path(bundle));
   }
   return ok_status();

@@ -5,11 +5,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/commands.h"
 #include "core/result.h"
@@ -24,7 +23,7 @@ Result<nlohmann::json> export_portable_macos_app(const HostEnvironment& env, con
                                                  const nlohmann::json& request);
 
 struct PortableProject {
-  nlohmann::json project;    // the rewritten copy
+  nlohmann::json project;  // the rewritten copy
   std::size_t asset_count = 0;
 };
 

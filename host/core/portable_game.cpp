@@ -54,8 +54,8 @@ Status inline_asset(nlohmann::json& asset, const fs::path& game_dir) {
   if (!bytes) return fail(bytes.error());
   if (!asset.is_object()) return fail(kInvalidAssetMetadataMessage);
   const auto mime = asset.find("mimeType");
-  const std::string media_type = mime != asset.end() && mime->is_string() ? mime->get<std::string>()
-                                                                           : "application/octet-stream";
+  const std::string media_type =
+      mime != asset.end() && mime->is_string() ? mime->get<std::string>() : "application/octet-stream";
   asset["src"] = "data:" + media_type + ";base64," + encode_base64(*bytes);
   return ok_status();
 }
@@ -91,7 +91,8 @@ Result<std::optional<nlohmann::json>> load_portable_game(const fs::path& executa
   }
   auto options = read_json_file(*dir / "build-config.json");
   if (!options) return fail(options.error());
-  return std::optional<nlohmann::json>(nlohmann::json{{"buildOptions", std::move(*options)}, {"project", std::move(*project)}});
+  return std::optional<nlohmann::json>(
+      nlohmann::json{{"buildOptions", std::move(*options)}, {"project", std::move(*project)}});
 }
 
 }  // namespace velto

@@ -2,9 +2,8 @@
 // editor sends. Qt-free so the rule is tested on its own.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace velto {
 

@@ -10,7 +10,7 @@ namespace velto {
 // of, say, no-break or ideographic spaces counts as blank like one of ASCII
 // blanks.
 inline constexpr std::string_view kWhiteSpaceCharacters[] = {
-    "\t", "\n", "\v", "\f", "\r", " ",
+    "\t",           "\n",           "\v",           "\f",           "\r", " ",
     "\xC2\x85",                                                      // NEXT LINE
     "\xC2\xA0",                                                      // NO-BREAK SPACE
     "\xE1\x9A\x80",                                                  // OGHAM SPACE MARK

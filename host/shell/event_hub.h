@@ -4,13 +4,12 @@
 // so an emitter kept by a background thread stays safe after the windows are gone.
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include <QObject>
-#include <QString>
 
 #include "core/commands.h"
 

@@ -3,10 +3,9 @@
 // `event(name, payloadJson)` out.
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace velto::shell {
 

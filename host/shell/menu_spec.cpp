@@ -36,19 +36,21 @@ std::vector<std::string> split_plus(const std::string& text) {
 
 const std::map<std::string, std::string>& modifier_names() {
   static const std::map<std::string, std::string> names = {
-      {"cmdorctrl", "Ctrl"}, {"commandorcontrol", "Ctrl"}, {"cmd", "Ctrl"}, {"command", "Ctrl"},
-      {"ctrl", "Ctrl"},      {"control", "Ctrl"},          {"shift", "Shift"}, {"alt", "Alt"},
-      {"option", "Alt"},     {"super", "Meta"},            {"meta", "Meta"},
+      {"cmdorctrl", "Ctrl"}, {"commandorcontrol", "Ctrl"}, {"cmd", "Ctrl"}, {"command", "Ctrl"}, {"ctrl", "Ctrl"},
+      {"control", "Ctrl"},   {"shift", "Shift"},           {"alt", "Alt"},  {"option", "Alt"},   {"super", "Meta"},
+      {"meta", "Meta"},
   };
   return names;
 }
 
 std::string key_name(const std::string& key) {
   static const std::map<std::string, std::string> named = {
-      {"enter", "Return"}, {"return", "Return"}, {"esc", "Esc"},   {"escape", "Esc"},     {"space", "Space"},
-      {"tab", "Tab"},      {"backspace", "Backspace"},             {"delete", "Del"},     {"up", "Up"},
-      {"down", "Down"},    {"left", "Left"},     {"right", "Right"}, {"home", "Home"},    {"end", "End"},
-      {"pageup", "PgUp"},  {"pagedown", "PgDown"}, {"plus", "+"},
+      {"enter", "Return"},        {"return", "Return"}, {"esc", "Esc"},
+      {"escape", "Esc"},          {"space", "Space"},   {"tab", "Tab"},
+      {"backspace", "Backspace"}, {"delete", "Del"},    {"up", "Up"},
+      {"down", "Down"},           {"left", "Left"},     {"right", "Right"},
+      {"home", "Home"},           {"end", "End"},       {"pageup", "PgUp"},
+      {"pagedown", "PgDown"},     {"plus", "+"},
   };
   if (auto found = named.find(lower(key)); found != named.end()) return found->second;
   if (key.size() == 1) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));

@@ -2,11 +2,10 @@
 // checked and turned into plain records before any Qt menu is built.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/result.h"
 

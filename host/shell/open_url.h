@@ -2,10 +2,9 @@
 // ones (no host, or "localhost") with a hierarchical path name a file.
 #pragma once
 
+#include <QUrl>
 #include <filesystem>
 #include <optional>
-
-#include <QUrl>
 
 namespace velto::shell {
 

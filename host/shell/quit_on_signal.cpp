@@ -1,12 +1,11 @@
 #include "shell/quit_on_signal.h"
 
-#include <csignal>
-
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <csignal>
 
 namespace velto::shell {
 namespace {

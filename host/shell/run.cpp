@@ -3,22 +3,21 @@
 // windows, the set-up step, then the event loop.
 #include <unistd.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFileOpenEvent>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QApplication>
-#include <QDir>
-#include <QFileOpenEvent>
 
 #include "core/platform_dirs.h"
 #include "core/portable_game.h"
 #include "shell/app_scheme.h"
 #include "shell/dark_theme.h"
 #include "shell/executable_path.h"
-#include "shell/shell.h"
 #include "shell/quit_on_signal.h"
+#include "shell/shell.h"
 #include "shell/shell_app.h"
 #include "shell/single_instance.h"
 

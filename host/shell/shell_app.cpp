@@ -1,15 +1,14 @@
 #include "shell/shell_app.h"
 
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
-
-#include <QCoreApplication>
-#include <QWidget>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
-#include <QWebEngineScriptCollection>
 
 #include "core/child_process.h"
 #include "core/mcp_watcher.h"

@@ -1,11 +1,10 @@
 #include "shell/shell_page.h"
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <cstdio>
 
 #include "shell/app_scheme.h"
 
@@ -32,7 +31,9 @@ bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
   return is_app_origin(url);
 }
 
-QWebEnginePage* ShellPage::createWindow(WebWindowType) { return nullptr; }
+QWebEnginePage* ShellPage::createWindow(WebWindowType) {
+  return nullptr;
+}
 
 void ShellPage::javaScriptAlert(const QUrl&, const QString& message) {
   QMessageBox::information(owner_window(), QApplication::applicationDisplayName(), message);

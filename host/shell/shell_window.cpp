@@ -82,7 +82,9 @@ void ShellWindow::show_full_screen_exact() {
   showFullScreen();
 }
 
-void ShellWindow::load(const QUrl& url) { page_->load(url); }
+void ShellWindow::load(const QUrl& url) {
+  page_->load(url);
+}
 
 void ShellWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);

@@ -2,9 +2,8 @@
 // the host object the page talks to. Windows are known by label.
 #pragma once
 
-#include <string>
-
 #include <QMainWindow>
+#include <string>
 
 #include "shell/host_object.h"
 

@@ -3,11 +3,10 @@
 // and ends. Portable games do not take part.
 #pragma once
 
-#include <filesystem>
-#include <functional>
-
 #include <QLocalServer>
 #include <QObject>
+#include <filesystem>
+#include <functional>
 
 #include "shell/handoff_message.h"
 

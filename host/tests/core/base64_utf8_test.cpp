@@ -72,8 +72,8 @@ TEST(Base64, BadSymbolsInLongTextsAreNamedAtTheirOffset) {
       auto decoded = decode_base64(text);
       ASSERT_FALSE(decoded.ok()) << offset;
       if (bad == '=') continue;  // early padding has its own texts
-      EXPECT_EQ(decoded.error(), "Invalid base64 symbol " + std::to_string(static_cast<uint8_t>(bad)) +
-                                     " at offset " + std::to_string(offset));
+      EXPECT_EQ(decoded.error(), "Invalid base64 symbol " + std::to_string(static_cast<uint8_t>(bad)) + " at offset " +
+                                     std::to_string(offset));
     }
   }
 }

@@ -55,8 +55,8 @@ inline std::string read_text(const fs::path& path) {
 // An executable shell script; `$1`... are its arguments.
 inline fs::path write_program(const fs::path& path, const std::string& body) {
   write_text(path, "#!/bin/sh\n" + body + "\n");
-  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
   return path;
 }
 

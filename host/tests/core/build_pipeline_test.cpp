@@ -9,12 +9,12 @@
 namespace velto {
 namespace {
 
+using nlohmann::json;
 using testing::files_in;
 using testing::read_text;
 using testing::TempFolder;
 using testing::write_program;
 using testing::write_text;
-using nlohmann::json;
 
 // A host with its cache and resource folders in a temporary folder and a fake
 // script runtime whose behaviour each test writes.
@@ -35,10 +35,9 @@ struct FakeHost {
   }
   // The fake runtime records its arguments and the request it was given.
   void runtime(const std::string& behaviour) {
-    const auto program = write_program(root / "fake-bun",
-                                       "printf '%s\\n' \"$@\" > \"" + (root / "args.txt").string() + "\"\n" +
-                                           "cp \"$2\" \"" + (root / "request-seen.json").string() + "\"\n" +
-                                           behaviour);
+    const auto program = write_program(
+        root / "fake-bun", "printf '%s\\n' \"$@\" > \"" + (root / "args.txt").string() + "\"\n" + "cp \"$2\" \"" +
+                               (root / "request-seen.json").string() + "\"\n" + behaviour);
     tools.runtime.bun_path_variable = program.string();
   }
   std::string builder_files() const { return files_in(env.cache_dir / "builder"); }
@@ -96,8 +95,8 @@ TEST(BuilderSidecar, RunsTheScriptWithFourArgumentsAndACompactSortedRequest) {
             R"({"options":{"a":" x ","b":1,"target":"web"},"project":{"y":"é","z":1}})");
   const std::string args = read_text(host.root / "args.txt");
   const std::string builder = (host.env.cache_dir / "builder").string();
-  const std::string expected_start = (host.env.resource_dir / "scripts/run-builder-sidecar.mjs").string() + "\n" +
-                                     builder + "/request-";
+  const std::string expected_start =
+      (host.env.resource_dir / "scripts/run-builder-sidecar.mjs").string() + "\n" + builder + "/request-";
   EXPECT_EQ(args.rfind(expected_start, 0), 0u) << args;
   EXPECT_NE(args.find(".json\n" + builder + "/result-"), std::string::npos) << args;
   EXPECT_NE(args.find("\n" + (host.env.resource_dir / "dist-runtime").string() + "\n"), std::string::npos);
@@ -215,7 +214,8 @@ TEST(BuilderSidecar, TellsTheSidecarWhichExecutableToPackage) {
 
 TEST(BuilderSidecar, StandardInputIsTheNullDevice) {
   FakeHost host;
-  host.runtime("if read line; then echo '{\"stdin\":\"data\"}' > \"$3\"; else echo '{\"stdin\":\"empty\"}' > \"$3\"; fi");
+  host.runtime(
+      "if read line; then echo '{\"stdin\":\"data\"}' > \"$3\"; else echo '{\"stdin\":\"empty\"}' > \"$3\"; fi");
   auto result = run_builder_sidecar(host.env, host.tools.runtime, kWebRequest);
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(result->at("stdin"), "empty");
@@ -281,7 +281,8 @@ TEST_P(UnmanagedFolder, IsRefusedAndLeftUntouched) {
   EXPECT_EQ(read_text(dir / "mine.txt"), "keep");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnmanagedFolder, ::testing::Values("no marker", "marker folder", "marker link", "marker link to a file"));
+INSTANTIATE_TEST_SUITE_P(Table, UnmanagedFolder,
+                         ::testing::Values("no marker", "marker folder", "marker link", "marker link to a file"));
 
 }  // namespace
 }  // namespace velto

@@ -6,11 +6,12 @@ namespace velto {
 namespace {
 
 CommandSpec sample_spec() {
-  return CommandSpec{"set_game_preview_touch_controls",
-                     {{"visible", ArgKind::Boolean}, {"project", ArgKind::Object, true}, {"label", ArgKind::Text, true}},
-                     [](const nlohmann::json& args, CommandContext&) -> Result<nlohmann::json> {
-                       return nlohmann::json(args.at("visible").get<bool>());
-                     }};
+  return CommandSpec{
+      "set_game_preview_touch_controls",
+      {{"visible", ArgKind::Boolean}, {"project", ArgKind::Object, true}, {"label", ArgKind::Text, true}},
+      [](const nlohmann::json& args, CommandContext&) -> Result<nlohmann::json> {
+        return nlohmann::json(args.at("visible").get<bool>());
+      }};
 }
 
 struct ArgumentCase {

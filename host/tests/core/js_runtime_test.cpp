@@ -22,9 +22,7 @@ struct FakeMachine {
     search.path_variable = (root / "path-a").string() + ":" + (root / "path-b").string();
     std::filesystem::create_directories(root / "home");
   }
-  std::string install(const std::string& relative) {
-    return write_program(root / relative, "exit 0").string();
-  }
+  std::string install(const std::string& relative) { return write_program(root / relative, "exit 0").string(); }
   std::string at(const std::string& relative) const { return (root / relative).string(); }
 };
 
@@ -62,11 +60,10 @@ TEST_P(JsRuntimeOrder, PicksTheFirstQualifyingCandidate) {
 INSTANTIATE_TEST_SUITE_P(
     Table, JsRuntimeOrder,
     ::testing::Values(
-        OrderCase{"home bun before fixed places", {"home/.bun/bin/bun", "opt-homebrew/bun"}, nullptr,
-                  "home/.bun/bin/bun"},
+        OrderCase{
+            "home bun before fixed places", {"home/.bun/bin/bun", "opt-homebrew/bun"}, nullptr, "home/.bun/bin/bun"},
         OrderCase{"fixed places in order", {"usr-local/bun", "opt-homebrew/bun"}, nullptr, "opt-homebrew/bun"},
-        OrderCase{"bun on PATH before any node", {"path-b/bun", "usr-local/node"}, "/configured/node",
-                  "path-b/bun"},
+        OrderCase{"bun on PATH before any node", {"path-b/bun", "usr-local/node"}, "/configured/node", "path-b/bun"},
         OrderCase{"first PATH folder wins", {"path-a/bun", "path-b/bun"}, nullptr, "path-a/bun"},
         OrderCase{"node variable when no bun", {"usr-local/node"}, "/configured/node", "=/configured/node"},
         OrderCase{"node in the fixed places", {"usr-local/node", "path-a/node"}, nullptr, "usr-local/node"},

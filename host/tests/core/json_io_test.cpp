@@ -87,8 +87,8 @@ TEST(JsonParse, StringEscapesAndSurrogatePairsRoundTrip) {
 // Long strings are scanned in blocks; a byte that needs escaping (or a
 // multi-byte character) must be found wherever it sits in or across a block.
 TEST(JsonStrings, SpecialBytesAtEveryBlockOffsetMatchTheLibrary) {
-  const std::vector<std::string> specials = {"\"", "\\", "\n", std::string(1, '\x01'), "\x7f", "\xC3\xA9",
-                                             "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> specials = {
+      "\"", "\\", "\n", std::string(1, '\x01'), "\x7f", "\xC3\xA9", "\xF0\x9F\x98\x80"};
   for (const auto& special : specials) {
     for (size_t offset = 0; offset < 70; ++offset) {
       const std::string text = std::string(offset, 'a') + special + std::string(70 - offset, 'b');

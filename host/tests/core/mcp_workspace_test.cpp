@@ -223,8 +223,8 @@ TEST_F(McpLive, ConfigWithAProjectRewritesTheWorkspaceAndNamesTheServer) {
   const std::string runtime_dir = (env_.resource_dir / "dist-runtime").string();
   EXPECT_EQ(config->at("config").dump(),
             json::parse(R"({"mcpServers":{"velto":{"args":[")" + server + R"(","--project",")" + workspace_.string() +
-                        R"("],"command":"/opt/bun/bin/bun","env":{"VELTO_RUNTIME_TEMPLATE_DIRECTORY":")" +
-                        runtime_dir + R"("}}}})")
+                        R"("],"command":"/opt/bun/bin/bun","env":{"VELTO_RUNTIME_TEMPLATE_DIRECTORY":")" + runtime_dir +
+                        R"("}}}})")
                 .dump());
   // Writing through the config records the text, so a later Live start is quiet.
   ASSERT_TRUE(set_mcp_live(state_, env_, log_.emitter(), true, project_named("F")).ok());

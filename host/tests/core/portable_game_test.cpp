@@ -112,9 +112,9 @@ TEST_P(RefusedAssetPath, StopsTheStartWithTheInvalidPathMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedAssetPath,
-                         ::testing::Values("../secret.txt", "./../secret.txt", "/etc/hostname", "./assets/./game/ok.png",
-                                           "assets/game/../game/ok.png", "././assets/game/ok.png",
-                                           "./assets/game/link.png"));
+                         ::testing::Values("../secret.txt", "./../secret.txt", "/etc/hostname",
+                                           "./assets/./game/ok.png", "assets/game/../game/ok.png",
+                                           "././assets/game/ok.png", "./assets/game/link.png"));
 
 TEST(LoadPortableGame, FailsOnDamagedGameFiles) {
   struct Case {
@@ -123,7 +123,11 @@ TEST(LoadPortableGame, FailsOnDamagedGameFiles) {
     std::string expected_start;
   };
   const Case cases[] = {
-      {"project not JSON", [](GameFolder& f) { f.write(json::array()); write_text(f.game / "project.json", "{oops"); },
+      {"project not JSON",
+       [](GameFolder& f) {
+         f.write(json::array());
+         write_text(f.game / "project.json", "{oops");
+       },
        "parse error"},
       {"invalid project",
        [](GameFolder& f) {
@@ -152,8 +156,10 @@ TEST(PortableWindowShape, FollowsTheBuildOptionsWithMinimums) {
   const Case cases[] = {
       {R"({"project":{"name":"P"},"buildOptions":{"width":100,"height":50}})", {"P", 320, 180, true, false}},
       {R"({"project":{"name":"P"},"buildOptions":{"height":900.5}})", {"P", 1280, 900.5, true, false}},
-      {R"({"project":{"name":"P"},"buildOptions":{"resizable":"false","fullscreen":"true"}})", {"P", 1280, 720, true, false}},
-      {R"({"project":{"name":"P"},"buildOptions":{"resizable":false,"fullscreen":true}})", {"P", 1280, 720, false, true}},
+      {R"({"project":{"name":"P"},"buildOptions":{"resizable":"false","fullscreen":"true"}})",
+       {"P", 1280, 720, true, false}},
+      {R"({"project":{"name":"P"},"buildOptions":{"resizable":false,"fullscreen":true}})",
+       {"P", 1280, 720, false, true}},
       {R"({"project":{"name":"P"},"buildOptions":{"appName":"   "}})", {"P", 1280, 720, true, false}},
       {R"({"project":{},"buildOptions":{"appName":"Cave"}})", {"Cave", 1280, 720, true, false}},
       {R"({"project":{},"buildOptions":"odd"})", {"Velto Game", 1280, 720, true, false}},

@@ -26,8 +26,7 @@ TEST_P(PreviewWindowSizeTest, GivesTheClampedLogicalSize) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreviewWindowSizeTest,
     ::testing::Values(
-        SizeCase{"NoSettingsNoCamera", R"({"scenes": []})", 1280, 720},
-        SizeCase{"NotAnObject", R"([1, 2])", 1280, 720},
+        SizeCase{"NoSettingsNoCamera", R"({"scenes": []})", 1280, 720}, SizeCase{"NotAnObject", R"([1, 2])", 1280, 720},
         SizeCase{"SettingsWithinRange", R"({"settings": {"width": 800, "height": 600}})", 800, 600},
         SizeCase{"FractionalSettings", R"({"settings": {"width": 800.5, "height": 600.25}})", 800.5, 600.25},
         SizeCase{"HugeSettingsClamped", R"({"settings": {"width": 3840, "height": 2160}})", 1600, 1000},
@@ -74,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"id": "a", "entities": [{"components": [{"type": "Camera2D", "primary": true, "viewport": {"x": 900, "y": 500}}]}]},
                     {"id": "b", "entities": [{"components": [{"type": "Camera2D", "primary": true, "viewport": {"x": 600, "y": 400}}]}]}]})",
                  900, 500},
-        SizeCase{"SceneWithoutEntitiesUsesSettings", R"({"settings": {"width": 640, "height": 480}, "scenes": [{"id": "a"}]})",
-                 640, 480}),
+        SizeCase{"SceneWithoutEntitiesUsesSettings",
+                 R"({"settings": {"width": 640, "height": 480}, "scenes": [{"id": "a"}]})", 640, 480}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
 TEST(PreviewWindowTitle, UsesTheNameOrGame) {

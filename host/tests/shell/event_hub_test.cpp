@@ -1,11 +1,11 @@
 #include "shell/event_hub.h"
 
-#include <thread>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QThread>
-#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace velto::shell {
 namespace {

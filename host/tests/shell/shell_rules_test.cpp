@@ -15,13 +15,19 @@ TEST(WindowPermissions, MainMayCallEverythingThePreviewOnlyItsFour) {
     bool allowed;
   };
   const Case cases[] = {
-      {"main", "open_project_file", true},         {"main", "shell:set_menu", true},
-      {"main", "build_project", true},             {"game-preview", "get_game_preview_project", true},
+      {"main", "open_project_file", true},
+      {"main", "shell:set_menu", true},
+      {"main", "build_project", true},
+      {"game-preview", "get_game_preview_project", true},
       {"game-preview", "get_game_preview_touch_controls", true},
-      {"game-preview", "get_portable_game", true}, {"game-preview", "shell:window_label", true},
-      {"game-preview", "open_project_file", false}, {"game-preview", "save_project_file", false},
-      {"game-preview", "shell:open_dialog", false}, {"game-preview", "set_game_preview_paused", false},
-      {"game-preview", "build_project", false},    {"other", "shell:window_label", false},
+      {"game-preview", "get_portable_game", true},
+      {"game-preview", "shell:window_label", true},
+      {"game-preview", "open_project_file", false},
+      {"game-preview", "save_project_file", false},
+      {"game-preview", "shell:open_dialog", false},
+      {"game-preview", "set_game_preview_paused", false},
+      {"game-preview", "build_project", false},
+      {"other", "shell:window_label", false},
       {"", "current_project_path", false},
   };
   for (const Case& c : cases) {
@@ -58,7 +64,8 @@ TEST(FilePathFromOpenUrl, AcceptsLocalHierarchicalUrlsOnly) {
 }
 
 TEST(HandoffMessage, RoundTripsArgumentsAndWorkingDirectory) {
-  const LaunchRequest request{{"/opt/velto/velto", "/home/ana/space race.velto", "--flag", "\u00e9t\u00e9"}, "/home/ana"};
+  const LaunchRequest request{{"/opt/velto/velto", "/home/ana/space race.velto", "--flag", "\u00e9t\u00e9"},
+                              "/home/ana"};
   const std::string line = handoff_message(request);
   ASSERT_EQ(line.back(), '\n');
   auto parsed = parse_handoff_message(line.substr(0, line.size() - 1));
