@@ -1,6 +1,7 @@
 import { COMPONENT_TYPES, type ComponentType } from '../../shared/types';
 import type { AudioMixerApi } from '../audio/audioTypes';
 import { RuntimeEntity } from '../core/RuntimeEntity';
+import type { RuntimeSceneManager } from '../core/RuntimeSceneManager';
 import type { DialogueApi } from '../dialogue/DialogueSystem';
 import { createNavigationApi } from '../navigation/Navigation';
 import type { OwnedEvents } from '../events/Events';
@@ -71,7 +72,7 @@ export interface EngineModuleServices {
   save: SaveApi;
   dialogue: DialogueApi;
   audio: AudioMixerApi;
-  sceneManager: unknown;
+  sceneManager: RuntimeSceneManager;
   extraMembers?: (scope: EngineModuleScope) => Record<string, unknown>;
 }
 
