@@ -221,3 +221,32 @@ describe('animator graph', () => {
     expect(errors).toEqual([]);
   });
 });
+
+describe('touch layout over the scene view', () => {
+  it('drags a touch button to the left over the scene view and undoes the drag in one step', async () => {
+    await page.getByRole('tab', { name: /Input Map/ }).click();
+    await page.getByRole('button', { name: 'Edit Layout (drag in viewport)' }).click();
+    const overlay = page.getByTestId('touch-layout-overlay');
+    await overlay.getByText('Drag to reposition · drag the square corner to resize').waitFor();
+    const field = page.getByRole('textbox', { name: 'A X%' });
+    const before = Number(await field.inputValue());
+    const handle = overlay.getByRole('button', { name: 'Touch button A' });
+    const box = await handle.boundingBox();
+    const width = (await overlay.boundingBox())!.width;
+    if (!box) throw new Error('the A button handle is not shown');
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    for (let step = 1; step <= 5; step += 1) await page.mouse.move(box.x + box.width / 2 - step * 20, box.y + box.height / 2);
+    await overlay.getByText(/%, /).waitFor();
+    await page.screenshot({ path: path.join(shotsDir, 'touch-layout.png') });
+    await page.mouse.up();
+    const expected = Math.round((before + (100 / width) * 100) * 10) / 10;
+    await expect.poll(async () => Number(await field.inputValue())).toBeCloseTo(expected, 0);
+
+    await page.getByRole('button', { name: 'Undo' }).click();
+    await expect.poll(async () => Number(await field.inputValue())).toBe(before);
+    await page.getByRole('button', { name: 'Done editing layout' }).click();
+    await overlay.waitFor({ state: 'detached' });
+    expect(errors).toEqual([]);
+  });
+});

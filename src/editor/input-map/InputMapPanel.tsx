@@ -9,9 +9,14 @@ import { Button } from '../ui';
 import { BindingRow } from './BindingRow';
 import { ADD_BINDING_BUTTONS, shownTouchControls, type CaptureTarget } from './inputMapModel';
 import { TouchControlsSection } from './TouchControlsSection';
+import { TouchLayoutOverlay } from './TouchLayoutOverlay';
+import { setTouchLayoutOverlay } from '../scene-view/touchLayoutOverlay';
 import { useBindingCapture } from './useBindingCapture';
 import '../inspector/inspector.css';
 import './inputMap.css';
+
+// The scene view shows this panel's layout handles while the touch layout is being edited.
+setTouchLayoutOverlay(TouchLayoutOverlay);
 
 function NewActionForm({ store }: { store: EditorStore }) {
   const [name, setName] = useState('');
