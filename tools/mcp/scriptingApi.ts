@@ -6,6 +6,7 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import type * as TS from 'typescript';
 import { loadTypeScript, type TypeScriptApi } from '../../src/script-workspace/compiler/loadTypeScript';
+import { commentText } from '../../src/script-workspace/build/commentText';
 
 /** What a script imports from "@engine/runtime", by the declaration that describes it. */
 export const SCRIPTING_API_DECLARATIONS: readonly { name: string; file: string; importedAs?: string }[] = [
@@ -64,18 +65,7 @@ interface Member {
 
 function commentAbove(ts: TypeScriptApi, source: TS.SourceFile, node: TS.Node): string {
   const ranges = ts.getLeadingCommentRanges(source.text, node.getFullStart()) ?? [];
-  return ranges
-    .map((range) => source.text.slice(range.pos, range.end))
-    .map((text) =>
-      text
-        .replace(/^\/\*\*?|\*\/$/g, '')
-        .split('\n')
-        .map((line) => line.replace(/^\s*(\/\/+|\*)\s?/, '').trim())
-        .filter(Boolean)
-        .join(' '),
-    )
-    .filter(Boolean)
-    .join(' ');
+  return commentText(ranges.map((range) => source.text.slice(range.pos, range.end)));
 }
 
 function isHidden(ts: TypeScriptApi, node: TS.Node): boolean {

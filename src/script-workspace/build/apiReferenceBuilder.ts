@@ -5,6 +5,7 @@ import ts from 'typescript';
 import type { ApiCategory, ApiEntry, ApiEntryKind, ApiParameter, ApiReference } from '../help/apiReferenceTypes';
 import { ENGINE_RUNTIME_ENTRY, PATHFINDING_ENTRY, REPOSITORY_ROOT, SHARED_TYPES_ENTRY, engineProgram, repositoryPath } from './engineSources';
 import path from 'node:path';
+import { commentText } from './commentText';
 
 export const ENGINE_VERSION = '0.5.0';
 const RELATED_LIMIT = 6;
@@ -27,18 +28,7 @@ function categoryOf(file: string, name: string): ApiCategory {
 
 function leadingComment(source: ts.SourceFile, node: ts.Node): string {
   const ranges = ts.getLeadingCommentRanges(source.text, node.getFullStart()) ?? [];
-  return ranges
-    .map((range) => source.text.slice(range.pos, range.end))
-    .map((text) =>
-      text
-        .replace(/^\/\*\*?|\*\/$/g, '')
-        .split('\n')
-        .map((line) => line.replace(/^\s*(\/\/+|\*)\s?/, '').trim())
-        .filter((line) => line && !line.startsWith('@'))
-        .join(' '),
-    )
-    .filter(Boolean)
-    .join(' ');
+  return commentText(ranges.map((range) => source.text.slice(range.pos, range.end)), { dropTags: true });
 }
 
 function examplesOf(node: ts.Node): string[] {
