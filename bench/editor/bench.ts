@@ -12,6 +12,7 @@ import { launchChromium, startStaticServer } from '../../e2e/support/web';
 import { runAssetBrowserBench } from './assetBrowser';
 import { runSceneToolsBench } from './sceneTools';
 import { runScriptWorkspaceBench } from './scriptWorkspace';
+import { runTimelineBench } from './timeline';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const repo = path.resolve(here, '..', '..');
@@ -116,6 +117,7 @@ async function main(): Promise<void> {
   await runSceneToolsBench();
   await runAssetBrowserBench();
   await runScriptWorkspaceBench();
+  await runTimelineBench();
 }
 
 main().catch((error) => {
