@@ -97,10 +97,10 @@ export default class ${name} extends Script {
 }
 `;
 
-export const platformerController = (name: string) => `import { Script, Physics2D, LayerMask, property } from "@engine/runtime";
+export const platformerController = (name: string) => `import { Script, Physics2D, LayerMask, CapsuleCollider2D, BoxCollider2D, CollisionEvent2D, property } from "@engine/runtime";
 
-// Runs on the MoveLeft/MoveRight actions and jumps from ground found by a short ray
-// against the "Ground" layer below the entity.
+// Runs on the MoveLeft/MoveRight actions and jumps while standing on the "Ground" layer:
+// a ray from the body's centre to just below its feet, or a touching Ground collider.
 export default class ${name} extends Script {
     @property({ min: 0, step: 0.5 }) moveSpeed = 5;
     @property({ min: 0, step: 0.5 }) jumpForce = 12;
@@ -109,6 +109,7 @@ export default class ${name} extends Script {
     @property() walkAnimation = "Walk";
     @property() jumpAnimation = "Jump";
     private readonly ground = LayerMask.from("Ground");
+    private groundContacts = 0;
     private current = "";
 
     update(delta: number) {
@@ -117,7 +118,10 @@ export default class ${name} extends Script {
         const velocity = this.entity.getVelocity();
         const grounded = this.isGrounded();
         let vertical = velocity.y;
-        if (grounded && this.input.isJustPressed("Jump")) vertical = -this.jumpForce;
+        if (grounded && this.input.isJustPressed("Jump")) {
+            vertical = -this.jumpForce;
+            this.groundContacts = 0;
+        }
         this.entity.setVelocity(horizontal * this.moveSpeed, vertical);
         if (this.flipSprite && horizontal !== 0) {
             const scale = this.transform.localScale;
@@ -126,9 +130,24 @@ export default class ${name} extends Script {
         this.play(!grounded ? this.jumpAnimation : horizontal !== 0 ? this.walkAnimation : this.idleAnimation);
     }
 
+    onCollisionEnter(event: CollisionEvent2D) {
+        if (event.otherEntity.layer === "Ground") this.groundContacts += 1;
+    }
+
+    onCollisionExit(event: CollisionEvent2D) {
+        if (event.otherEntity.layer === "Ground") this.groundContacts = Math.max(0, this.groundContacts - 1);
+    }
+
     private isGrounded(): boolean {
-        const hit = Physics2D.raycast(this.transform.position, { x: 0, y: 1 }, { distance: 40, layerMask: this.ground });
-        return hit !== null && hit.entity.id !== this.entity.id;
+        if (this.groundContacts > 0) return true;
+        const hits = Physics2D.raycastAll(this.transform.position, { x: 0, y: 1 }, { distance: this.feetDistance(), layerMask: this.ground });
+        return hits.some((hit) => hit.entity.id !== this.entity.id);
+    }
+
+    // Half the body's height and a little more, from its capsule or box collider.
+    private feetDistance(): number {
+        const body = (this.entity.getComponent(CapsuleCollider2D) ?? this.entity.getComponent(BoxCollider2D)) as { size?: { y: number } } | null;
+        return (body?.size?.y ?? 64) / 2 + 4;
     }
 
     private play(clip: string) {
