@@ -163,6 +163,8 @@ describe('animation timeline', () => {
     const atStart = await canvas('timeline-at-0');
     await scrubTo(0.5);
     await expect.poll(async () => differing(atStart, await canvas('timeline-at-half'))).toBeGreaterThan(500);
+    await page.getByRole('button', { name: 'Add Event' }).click();
+    await page.getByRole('group', { name: 'Event markers' }).getByRole('button', { name: 'animationEvent · 0.500s' }).waitFor();
     await page.screenshot({ path: path.join(shotsDir, 'animation-timeline.png') });
 
     const project = await savedProject();
@@ -170,6 +172,7 @@ describe('animation timeline', () => {
     expect(clip?.tracks.map((track) => [track.property, track.keyframes.map((key) => [key.time, key.value])])).toEqual([
       ['transform.position.x', [[0, startX], [1, startX + 200]]],
     ]);
+    expect(clip?.events?.map((marker) => [marker.name, marker.time])).toEqual([['animationEvent', 0.5]]);
     expect(errors).toEqual([]);
   });
 });

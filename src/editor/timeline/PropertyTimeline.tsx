@@ -6,6 +6,7 @@ import { useRef, useState, type PointerEvent as ReactPointerEvent } from 'react'
 import { ANIMATION_PROPERTIES, type AnimationClip, type AnimationProperty, type AnimationTrack, type EntityData } from '../../shared/types';
 import type { EditorStore } from '../store';
 import { Button } from '../ui';
+import { EventTrack } from './EventTrack';
 import { currentPropertyValue, formatSeconds, moveKeyframe, pixelsToTime, PROPERTY_LABELS, snapTime, TIME_STEP, TIMELINE_ZOOMS, timeToPixels } from './timelineModel';
 
 const DRAG_THRESHOLD = 3;
@@ -160,6 +161,7 @@ export function PropertyTimeline({ store, clips, clip, entity }: { store: Editor
           </div>
         </div>
       )}
+      {clip && <EventTrack store={store} clip={clip} time={time} />}
     </section>
   );
 }

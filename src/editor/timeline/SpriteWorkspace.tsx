@@ -10,6 +10,7 @@ import { readAssetIds } from '../scene-view/dropPayload';
 import { NumberInput } from '../inspector/fields';
 import type { EditorStore } from '../store';
 import { Button } from '../ui';
+import { EventTrack } from './EventTrack';
 
 export const FRAME_INDEX_MEDIA_TYPE = 'application/x-velto-animation-frame-index';
 const FRAME_ASSET_TYPES = new Set(['image', 'sprite-frame']);
@@ -137,6 +138,7 @@ export function SpriteWorkspace({ store, clip }: { store: EditorStore; clip: Ani
           )}
         </div>
       </div>
+      <EventTrack store={store} clip={clip} time={time} selectedFrameId={selected?.id ?? null} />
     </section>
   );
 }
