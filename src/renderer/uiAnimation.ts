@@ -168,6 +168,14 @@ export function advanceUIButtonAnimation(
     const frame = settledFrame(visualState, targetColor, targetScale);
     return { frame, color: packColor(targetColor), scale: 1 };
   }
+  const pulse =
+    visualState === 'focused' && config.focusPulse
+      ? Math.sin(animationTime * 2 * Math.PI * Math.max(0, config.focusPulseSpeed)) * Math.max(0, config.focusPulseAmount)
+      : 0;
+  // A settled button (most of them, most of the time) keeps its frame as it is.
+  if (previous && previous.visualState === visualState && previous.targetScale === targetScale && previous.elapsed >= previous.duration && sameColor(previous.targetColor, targetColor)) {
+    return { frame: previous, color: packColor(previous.color), scale: Math.max(0.01, previous.scale + pulse) };
+  }
   let frame = previous ? { ...previous } : settledFrame(visualState, targetColor, targetScale);
   if (frame.visualState !== visualState || !sameColor(frame.targetColor, targetColor) || frame.targetScale !== targetScale) {
     frame = {
@@ -189,10 +197,6 @@ export function advanceUIButtonAnimation(
   const bounce = progress >= 1 ? 0 : Math.sin(Math.PI * progress) * frame.releaseBounce;
   frame.color = frame.fromColor.map((from, channel) => from + (frame.targetColor[channel] - from) * eased) as Rgb;
   frame.scale = frame.fromScale + (frame.targetScale - frame.fromScale) * eased + bounce;
-  const pulse =
-    visualState === 'focused' && config.focusPulse
-      ? Math.sin(animationTime * 2 * Math.PI * Math.max(0, config.focusPulseSpeed)) * Math.max(0, config.focusPulseAmount)
-      : 0;
   return { frame, color: packColor(frame.color), scale: Math.max(0.01, frame.scale + pulse) };
 }
 

@@ -40,6 +40,8 @@ interface ResolvedUITransform {
   scale: number;
   rotation: number;
   alpha: number;
+  // The layout pass that last wrote it: a parent's transform counts only from the same pass.
+  pass: number;
 }
 
 interface UIDisplay {
@@ -75,42 +77,46 @@ export interface UITextures {
   loadable(assetId: string, assets: readonly AssetData[]): boolean;
 }
 
-const IDENTITY: ResolvedUITransform = { matrix: [1, 0, 0, 1, 0, 0], scale: 1, rotation: 0, alpha: 1 };
+const IDENTITY: ResolvedUITransform = { matrix: [1, 0, 0, 1, 0, 0], scale: 1, rotation: 0, alpha: 1, pass: -1 };
 // Whole canvases stack by their own layer, elements inside a canvas by theirs, scene order breaks ties.
 const CANVAS_LAYER_STEP = 10_000_000;
 const ELEMENT_LAYER_STEP = 100_000;
 
-function multiply(m: Matrix, n: Matrix): Matrix {
-  return [
-    m[0] * n[0] + m[2] * n[1],
-    m[1] * n[0] + m[3] * n[1],
-    m[0] * n[2] + m[2] * n[3],
-    m[1] * n[2] + m[3] * n[3],
-    m[0] * n[4] + m[2] * n[5] + m[4],
-    m[1] * n[4] + m[3] * n[5] + m[5],
-  ];
+/** out = m × n (out may not be m or n). */
+function multiplyInto(out: Matrix, m: Matrix, n: Matrix): void {
+  out[0] = m[0] * n[0] + m[2] * n[1];
+  out[1] = m[1] * n[0] + m[3] * n[1];
+  out[2] = m[0] * n[2] + m[2] * n[3];
+  out[3] = m[1] * n[2] + m[3] * n[3];
+  out[4] = m[0] * n[4] + m[2] * n[5] + m[4];
+  out[5] = m[1] * n[4] + m[3] * n[5] + m[5];
 }
 
 function apply(m: Matrix, x: number, y: number): { x: number; y: number } {
   return { x: m[0] * x + m[2] * y + m[4], y: m[1] * x + m[3] * y + m[5] };
 }
 
-/** Scale σ and rotation θ about the centre c, then a move by the offset o. */
-function localMatrix(scale: number, degrees: number, centre: { x: number; y: number }, offset: { x: number; y: number }): Matrix {
-  const cos = Math.cos(degrees * DEG_TO_RAD) * scale;
-  const sin = Math.sin(degrees * DEG_TO_RAD) * scale;
-  return [cos, sin, -sin, cos, centre.x - (cos * centre.x - sin * centre.y) + offset.x, centre.y - (sin * centre.x + cos * centre.y) + offset.y];
+/** Scale σ and rotation θ about the centre (cx, cy), then a move by the offset o, into `out`. */
+function localMatrixInto(out: Matrix, scale: number, degrees: number, cx: number, cy: number, offset: { x: number; y: number }): void {
+  const cos = degrees === 0 ? scale : Math.cos(degrees * DEG_TO_RAD) * scale;
+  const sin = degrees === 0 ? 0 : Math.sin(degrees * DEG_TO_RAD) * scale;
+  out[0] = cos;
+  out[1] = sin;
+  out[2] = -sin;
+  out[3] = cos;
+  out[4] = cx - (cos * cx - sin * cy) + offset.x;
+  out[5] = cy - (sin * cx + cos * cy) + offset.y;
 }
 
+type UIElementComponent = UIButtonComponent | SpriteRendererComponent | TextRendererComponent;
+
 /** What a UI entity shows: its button, else its image, else its text (enabled ones only). */
-export function uiElementOf(entity: EntityData): { kind: ElementKind; component: UIButtonComponent | SpriteRendererComponent | TextRendererComponent } | null {
-  const button = enabledComponent(entity, 'UIButton');
-  if (button) return { kind: 'button', component: button };
-  const image = enabledComponent(entity, 'SpriteRenderer');
-  if (image) return { kind: 'image', component: image };
-  const text = enabledComponent(entity, 'TextRenderer');
-  if (text) return { kind: 'text', component: text };
-  return null;
+export function uiElementOf(entity: EntityData): UIElementComponent | null {
+  return enabledComponent(entity, 'UIButton') ?? enabledComponent(entity, 'SpriteRenderer') ?? enabledComponent(entity, 'TextRenderer') ?? null;
+}
+
+function kindOf(component: UIElementComponent): ElementKind {
+  return component.type === 'UIButton' ? 'button' : component.type === 'SpriteRenderer' ? 'image' : 'text';
 }
 
 function tintOf(text: string): number {
@@ -149,6 +155,7 @@ export class UILayer {
     for (const display of this.#displays.values()) display.object.destroy({ children: true });
     this.#displays.clear();
     this.#states.clear();
+    this.#transforms.clear();
     this.root.removeChildren();
     this.#clock = 0;
     this.#textureArrived = false;
@@ -168,7 +175,7 @@ export class UILayer {
       if (!frame.rects.has(entity.id)) continue;
       const element = uiElementOf(entity);
       if (!element) continue;
-      const assetId = element.kind === 'text' ? null : (element.component as UIButtonComponent | SpriteRendererComponent).assetId;
+      const assetId = element.type === 'TextRenderer' ? null : element.assetId;
       if (assetId && !this.#textures.texture(assetId, frame.assets) && this.#textures.loadable(assetId, frame.assets)) {
         void loadTexture(assetId).then(() => {
           // Only an image that really arrived asks for a rebuild; a broken one stays flat or white.
@@ -195,14 +202,17 @@ export class UILayer {
   readonly #sceneIndex = new Map<string, number>();
   readonly #chainEnabled = new Map<string, boolean>();
   readonly #canvasLayers = new Map<string, number>();
-  readonly #resolved = new Map<string, ResolvedUITransform>();
+  // Each UI entity's transform record, rewritten in place every pass (no allocation per frame).
+  readonly #transforms = new Map<string, ResolvedUITransform>();
+  readonly #local: Matrix = [1, 0, 0, 1, 0, 0];
+  #pass = 0;
 
   #indexScene(scene: SceneData): void {
     this.#byId.clear();
     this.#sceneIndex.clear();
     this.#chainEnabled.clear();
     this.#canvasLayers.clear();
-    this.#resolved.clear();
+    this.#pass += 1;
     const entities = scene.entities;
     for (let index = 0; index < entities.length; index += 1) {
       this.#byId.set(entities[index].id, entities[index]);
@@ -239,20 +249,22 @@ export class UILayer {
     if (!creating) this.#clock += dt;
     if (rects.size === 0) return creating || this.#displays.size === 0;
     this.#indexScene(scene);
-    const resolved = this.#resolved;
+    const transforms = this.#transforms;
+    const pass = this.#pass;
     let shown = 0;
     for (const entity of scene.entities) {
       const rect = rects.get(entity.id);
       if (!rect || !this.#isChainEnabled(entity)) continue;
       const element = uiElementOf(entity);
-      const parentTransform = (entity.parentId && resolved.get(entity.parentId)) || IDENTITY;
+      const parentRecord = entity.parentId ? transforms.get(entity.parentId) : undefined;
+      const parentTransform = parentRecord && parentRecord.pass === pass ? parentRecord : IDENTITY;
       const state = this.#stateOf(entity.id);
       const hover = advanceUIHoverAnimation(state.hoverFrame, enabledComponent(entity, 'UIHoverAnimation') as UIHoverAnimationComponent | undefined, state.hovered, creating ? 0 : dt, this.#runtime);
       state.hoverFrame = hover.frame;
       let buttonColor = 0xffffff;
       let extraScale = 1;
-      if (element?.kind === 'button') {
-        const button = element.component as UIButtonComponent;
+      if (element?.type === 'UIButton') {
+        const button = element;
         const focused = this.#focus.entityId === entity.id;
         const visual = resolveUIButtonVisualState(button, state.pointer, focused, this.#focus.pressed);
         const animation = advanceUIButtonAnimation(state.buttonFrame, button, visual, creating ? 0 : dt, this.#clock, this.#runtime);
@@ -261,34 +273,37 @@ export class UILayer {
         extraScale = animation.scale;
       }
       const sigma = hover.scale * extraScale;
-      const centre = { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
-      const transform: ResolvedUITransform = {
-        matrix: multiply(parentTransform.matrix, localMatrix(sigma, hover.rotation, centre, hover.offset)),
-        scale: parentTransform.scale * sigma,
-        rotation: parentTransform.rotation + hover.rotation,
-        alpha: parentTransform.alpha * hover.alpha,
-      };
-      resolved.set(entity.id, transform);
+      let transform = transforms.get(entity.id);
+      if (!transform) {
+        transform = { matrix: [1, 0, 0, 1, 0, 0], scale: 1, rotation: 0, alpha: 1, pass };
+        transforms.set(entity.id, transform);
+      }
+      localMatrixInto(this.#local, sigma, hover.rotation, rect.x + rect.width / 2, rect.y + rect.height / 2, hover.offset);
+      multiplyInto(transform.matrix, parentTransform.matrix, this.#local);
+      transform.scale = parentTransform.scale * sigma;
+      transform.rotation = parentTransform.rotation + hover.rotation;
+      transform.alpha = parentTransform.alpha * hover.alpha;
+      transform.pass = pass;
       if (!element) continue;
       shown += 1;
 
       let display = this.#displays.get(entity.id);
       if (!display) {
         if (!creating) return false;
-        display = this.#createDisplay(entity, element.kind);
-      } else if (display.kind !== element.kind) {
+        display = this.#createDisplay(entity, kindOf(element));
+      } else if (display.kind !== kindOf(element)) {
         return false;
       }
-      const zIndex = this.#canvasLayerOf(entity) * CANVAS_LAYER_STEP + ((element.component as { sortingLayer?: number }).sortingLayer ?? 0) * ELEMENT_LAYER_STEP + (this.#sceneIndex.get(entity.id) ?? 0);
+      const zIndex = this.#canvasLayerOf(entity) * CANVAS_LAYER_STEP + (element.sortingLayer ?? 0) * ELEMENT_LAYER_STEP + (this.#sceneIndex.get(entity.id) ?? 0);
       display.object.zIndex = Number.isFinite(zIndex) ? zIndex : 0;
       const placed =
-        element.kind === 'button'
-          ? this.#placeButton(display, element.component as UIButtonComponent, rect, transform, buttonColor, assets)
-          : element.kind === 'image'
-            ? this.#placeImage(display, element.component as SpriteRendererComponent, rect, transform, assets)
-            : this.#placeText(display, element.component as TextRendererComponent, rect, transform);
+        element.type === 'UIButton'
+          ? this.#placeButton(display, element, rect, transform, buttonColor, assets)
+          : element.type === 'SpriteRenderer'
+            ? this.#placeImage(display, element, rect, transform, assets)
+            : this.#placeText(display, element, rect, transform);
       if (!placed) return false;
-      this.#wire(display, entity, element.kind === 'button' ? (element.component as UIButtonComponent) : undefined);
+      this.#wire(display, entity, element.type === 'UIButton' ? element : undefined);
     }
     // A display whose entity no longer shows an element: the set changed.
     return creating || shown === this.#displays.size;

@@ -45,7 +45,7 @@ export function drawnUIRects(scene: SceneData, size: { width: number; height: nu
   return scene.entities
     .map((entity, index) => ({ entity, index, element: rects.has(entity.id) ? uiElementOf(entity) : null }))
     .filter((entry) => entry.element !== null)
-    .sort((a, b) => (a.element?.component.sortingLayer ?? 0) - (b.element?.component.sortingLayer ?? 0) || a.index - b.index)
+    .sort((a, b) => (a.element?.sortingLayer ?? 0) - (b.element?.sortingLayer ?? 0) || a.index - b.index)
     .map(({ entity }) => ({ entityId: entity.id, rect: rects.get(entity.id)! }));
 }
 
