@@ -10,7 +10,7 @@ import { WEBGL_ARGS } from '../../e2e/render-support/page';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 
-interface Timing {
+export interface Timing {
   medianMs: number;
   p95Ms: number;
   firstMs: number;
@@ -21,9 +21,9 @@ interface Results {
   play: { start: Timing; stop: Timing; rebuild: Timing };
 }
 
-const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms, first (cold) ${t.firstMs.toFixed(2)} ms`;
+export const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms, first (cold) ${t.firstMs.toFixed(2)} ms`;
 
-function line(label: string, timing: Timing, target: number, baseline: string): void {
+export function line(label: string, timing: Timing, target: number, baseline: string): void {
   console.log(`${label}: ${ms(timing)} (target at most ${target} ms); ${baseline}`);
   if (timing.medianMs > target) console.log(`FAIL ${label}: median ${timing.medianMs.toFixed(2)} ms is above ${target} ms`);
 }

@@ -8,24 +8,13 @@ import { build } from 'vite';
 import react from '@vitejs/plugin-react';
 import { launchChromium, startStaticServer } from '../../e2e/support/web';
 import { WEBGL_ARGS } from '../../e2e/render-support/page';
+import { line, ms, type Timing } from './sceneTools';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 
-interface Timing {
-  medianMs: number;
-  p95Ms: number;
-  firstMs: number;
-}
 interface Results {
   scrubbing: { step: Timing; bare: Timing };
   panning: { frame: Timing; work: Timing; idle: Timing; panned: string };
-}
-
-const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms, first (cold) ${t.firstMs.toFixed(2)} ms`;
-
-function line(label: string, timing: Timing, target: number, baseline: string): void {
-  console.log(`${label}: ${ms(timing)} (target at most ${target.toFixed(2)} ms); ${baseline}`);
-  if (timing.medianMs > target) console.log(`FAIL ${label}: median ${timing.medianMs.toFixed(2)} ms is above ${target.toFixed(2)} ms`);
 }
 
 export async function runTimelineBench(): Promise<void> {
@@ -41,7 +30,7 @@ export async function runTimelineBench(): Promise<void> {
       const r = (await page.evaluate(() => (window as unknown as { runTimelineBenchmark(): Promise<unknown> }).runTimelineBenchmark())) as Results;
       console.log('Animation tab, headless Chromium with SwiftShader WebGL, the real editor store');
       line('1,000 entities, 200-key clip, one scrub step (preview time + posed scene + render patch)', r.scrubbing.step, 8, `the renderer's patch of one moved sprite alone: ${ms(r.scrubbing.bare)}, ratio ${(r.scrubbing.step.medianMs / r.scrubbing.bare.medianMs).toFixed(2)}`);
-      line('100-state animator graph, frame time while panning (60 fps)', r.panning.frame, 1000 / 60 + 1, `idle frames of the same page: ${ms(r.panning.idle)}, ratio ${(r.panning.frame.medianMs / r.panning.idle.medianMs).toFixed(2)}; the pointer move's own work ${ms(r.panning.work)}; view after the pan: ${r.panning.panned}`);
+      line('100-state animator graph, frame time while panning (60 fps)', r.panning.frame, 17, `idle frames of the same page: ${ms(r.panning.idle)}, ratio ${(r.panning.frame.medianMs / r.panning.idle.medianMs).toFixed(2)}; the pointer move's own work ${ms(r.panning.work)}; view after the pan: ${r.panning.panned}`);
     } finally {
       await browser.close();
       await server.close();

@@ -7,6 +7,7 @@ import type { AnimatorController, AnimatorParameter, AnimatorParameterType } fro
 import { NumberInput, TextField } from '../inspector/fields';
 import type { EditorStore } from '../store';
 import { Button } from '../ui';
+import { stateOptions } from './stateOptions';
 import { asInteger, defaultForType, followedAnimator, transitionLabel } from './animatorModel';
 import { AnimatorGraph, type GraphSelection } from './AnimatorGraph';
 import { AnimatorInspector } from './AnimatorInspector';
@@ -156,19 +157,11 @@ export default function AnimatorEditor({ store, controllerId }: { store: EditorS
           <span className="velto-anim-toolbar-gap" />
           <select className="velto-select" aria-label="Transition source" value={sourceId ?? ''} onChange={(event) => setSource(event.target.value)}>
             <option value="">Any State</option>
-            {states.map((state) => (
-              <option key={state.id} value={state.id}>
-                {state.name}
-              </option>
-            ))}
+            {stateOptions(states)}
           </select>
           <ArrowRight size={13} aria-hidden="true" />
           <select className="velto-select" aria-label="Transition target" value={targetId ?? ''} onChange={(event) => setTarget(event.target.value)}>
-            {states.map((state) => (
-              <option key={state.id} value={state.id}>
-                {state.name}
-              </option>
-            ))}
+            {stateOptions(states)}
           </select>
           <Button
             disabled={!targetId || sourceId === targetId}

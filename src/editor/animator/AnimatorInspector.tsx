@@ -4,6 +4,7 @@ import type { AnimationClip, AnimatorController, AnimatorParameter, AnimatorTran
 import { CheckField, FieldRow, NumberField, NumberInput, TextField } from '../inspector/fields';
 import type { EditorStore } from '../store';
 import { Button } from '../ui';
+import { stateOptions } from './stateOptions';
 import { asInteger, conditionFor, OPERATOR_LABELS, operatorsFor } from './animatorModel';
 import type { GraphSelection } from './AnimatorGraph';
 
@@ -66,20 +67,12 @@ function TransitionFields({ store, controller, transition, onSelect }: { store: 
       <FieldRow label="From">
         <select className="velto-select" aria-label="From" value={transition.fromStateId ?? ''} onChange={(event) => update({ fromStateId: event.target.value || null })}>
           <option value="">Any State</option>
-          {controller.states.map((state) => (
-            <option key={state.id} value={state.id}>
-              {state.name}
-            </option>
-          ))}
+          {stateOptions(controller.states)}
         </select>
       </FieldRow>
       <FieldRow label="To">
         <select className="velto-select" aria-label="To" value={transition.toStateId} onChange={(event) => update({ toStateId: event.target.value })}>
-          {controller.states.map((state) => (
-            <option key={state.id} value={state.id}>
-              {state.name}
-            </option>
-          ))}
+          {stateOptions(controller.states)}
         </select>
       </FieldRow>
       <CheckField label=" Has Exit Time" checked={transition.hasExitTime} onChange={(hasExitTime) => update({ hasExitTime })} />

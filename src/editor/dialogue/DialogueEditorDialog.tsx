@@ -4,7 +4,7 @@
 import { Plus, Trash2, X } from 'lucide-react';
 import { useState } from 'react';
 import type { DialogueBoxComponent, DialogueLine } from '../../shared/types';
-import { FieldRow, TextField } from '../inspector/fields';
+import { DraftTextInput, FieldRow, TextField } from '../inspector/fields';
 import { Button, Dialog } from '../ui';
 import { addChoice, addLine, lineSummary, newDialogueLine, removeChoice, removeLine, targetOptions, updateChoice, updateLine } from './dialogueModel';
 import './dialogue.css';
@@ -73,8 +73,9 @@ function LineFields({ dialogue, line, index, onChange, onRemove }: { dialogue: D
       <ol className="velto-dialogue-choices">
         {line.choices.map((choice, choiceIndex) => (
           <li key={choice.id} className="velto-dialogue-choice">
-            <ChoiceText
+            <DraftTextInput
               label={`Choice ${choiceIndex + 1} text`}
+              placeholder="Choice text"
               value={choice.text}
               onChange={(text) => onChange(updateChoice(dialogue, line.id, choice.id, { text }))}
             />
@@ -90,26 +91,6 @@ function LineFields({ dialogue, line, index, onChange, onRemove }: { dialogue: D
         ))}
       </ol>
     </section>
-  );
-}
-
-function ChoiceText({ label, value, onChange }: { label: string; value: string; onChange(text: string): void }) {
-  const [draft, setDraft] = useState<string | null>(null);
-  const commit = () => {
-    if (draft !== null && draft !== value) onChange(draft);
-    setDraft(null);
-  };
-  return (
-    <input
-      type="text"
-      className="velto-text"
-      aria-label={label}
-      placeholder="Choice text"
-      value={draft ?? value}
-      onChange={(event) => setDraft(event.target.value)}
-      onBlur={commit}
-      onKeyDown={(event) => event.key === 'Enter' && commit()}
-    />
   );
 }
 

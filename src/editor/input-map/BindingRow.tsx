@@ -1,9 +1,9 @@
 // One binding of an action: its kind's icon and label, the editors of its fields, "Listen" for
 // device kinds and the remove button.
 import { Gamepad2, Hand, Keyboard, Mouse, Move, Radio, X } from 'lucide-react';
-import { useEffect, useState, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import type { InputBinding, InputBindingKind, TouchButtonSettings } from '../../shared/types';
-import { NumberInput } from '../inspector/fields';
+import { DraftTextInput, NumberInput } from '../inspector/fields';
 import { BINDING_KIND_LABELS } from './inputMapModel';
 import { LISTEN_BUTTON_ATTRIBUTE } from './useBindingCapture';
 
@@ -28,35 +28,18 @@ interface BindingRowProps {
   onRemove(): void;
 }
 
-/** A key code typed as text: stored on Enter or when focus leaves. */
-function KeyCodeInput({ label, value, onChange }: { label: string; value: string; onChange(code: string): void }) {
-  const [draft, setDraft] = useState<string | null>(null);
-  useEffect(() => setDraft(null), [value]);
-  const commit = () => {
-    if (draft !== null && draft.trim() !== value) onChange(draft.trim());
-    setDraft(null);
-  };
-  return (
-    <input
-      type="text"
-      className="velto-text velto-input-map-code"
-      aria-label={label}
-      placeholder="KeyCode"
-      value={draft ?? value}
-      onChange={(event) => setDraft(event.target.value)}
-      onBlur={commit}
-      onKeyDown={(event) => {
-        if (event.key === 'Enter') commit();
-        if (event.key === 'Escape') setDraft(null);
-      }}
-    />
-  );
-}
-
 function BindingEditors({ action, index, binding, buttons, onChange }: Omit<BindingRowProps, 'listening' | 'onListen' | 'onRemove'>) {
   switch (binding.kind) {
     case 'key':
-      return <KeyCodeInput label={`${action} binding ${index + 1}`} value={binding.code} onChange={(code) => onChange({ ...binding, code })} />;
+      return (
+        <DraftTextInput
+          className="velto-text velto-input-map-code"
+          label={`${action} binding ${index + 1}`}
+          placeholder="KeyCode"
+          value={binding.code}
+          onChange={(code) => onChange({ ...binding, code: code.trim() })}
+        />
+      );
     case 'mouse':
       return <NumberInput label={`${action} mouse button`} prefix="#" integer min={0} value={binding.button} onChange={(button) => onChange({ ...binding, button })} />;
     case 'gamepad-button':

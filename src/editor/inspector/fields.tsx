@@ -106,27 +106,34 @@ export function VectorField({ label, value, onChange, step, min, max, names = ['
   );
 }
 
-export function TextField({ label, value, onChange, placeholder }: { label: string; value: string; onChange(value: string): void; placeholder?: string }) {
+/** A text input that keeps what is typed as a draft and stores it on Enter or blur; Escape drops it. */
+export function DraftTextInput({ label, value, onChange, placeholder, className = 'velto-text' }: { label: string; value: string; onChange(value: string): void; placeholder?: string; className?: string }) {
   const [draft, setDraft] = useState<string | null>(null);
   const commit = () => {
     if (draft !== null && draft !== value) onChange(draft);
     setDraft(null);
   };
   return (
+    <input
+      type="text"
+      className={className}
+      aria-label={label}
+      placeholder={placeholder}
+      value={draft ?? value}
+      onChange={(event) => setDraft(event.target.value)}
+      onBlur={commit}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') commit();
+        if (event.key === 'Escape') setDraft(null);
+      }}
+    />
+  );
+}
+
+export function TextField({ label, value, onChange, placeholder }: { label: string; value: string; onChange(value: string): void; placeholder?: string }) {
+  return (
     <FieldRow label={label}>
-      <input
-        type="text"
-        className="velto-text"
-        aria-label={label}
-        placeholder={placeholder}
-        value={draft ?? value}
-        onChange={(event) => setDraft(event.target.value)}
-        onBlur={commit}
-        onKeyDown={(event) => {
-          if (event.key === 'Enter') commit();
-          if (event.key === 'Escape') setDraft(null);
-        }}
-      />
+      <DraftTextInput label={label} value={value} onChange={onChange} placeholder={placeholder} />
     </FieldRow>
   );
 }
