@@ -2,6 +2,7 @@
 // state from pointer and focus, eased colour and scale transitions with a release bounce and a
 // focus pulse, and the hover motion of any UI element. Pure functions over plain frames, so the
 // renderer keeps only the last frame per entity.
+import { createUIButtonAnimation } from '../engine/components/factories';
 import type { UIButtonAnimationConfig, UIButtonAnimationEasing, UIButtonComponent, UIHoverAnimationComponent, Vector2 } from '../shared/types';
 
 export type UIButtonVisualState = 'normal' | 'hover' | 'focused' | 'pressed' | 'disabled';
@@ -40,19 +41,8 @@ export interface UIHoverAnimationResult {
   alpha: number;
 }
 
-export const UI_BUTTON_ANIMATION_DEFAULTS: UIButtonAnimationConfig = {
-  enabled: true,
-  transitionDuration: 0.12,
-  pressDuration: 0.07,
-  easing: 'ease-out',
-  hoverScale: 1.03,
-  focusedScale: 1.02,
-  pressedScale: 0.96,
-  releaseBounce: 0.025,
-  focusPulse: true,
-  focusPulseAmount: 0.008,
-  focusPulseSpeed: 1.6,
-};
+// The component factory's record is the one list of defaults; a button's record overlays it.
+export const UI_BUTTON_ANIMATION_DEFAULTS: Readonly<UIButtonAnimationConfig> = Object.freeze(createUIButtonAnimation());
 
 export function easeUI(easing: UIButtonAnimationEasing | string, t: number): number {
   const x = Math.min(1, Math.max(0, t));
