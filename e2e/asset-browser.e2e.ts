@@ -1,23 +1,15 @@
 // The asset browser and the sprite editor in the built editor page: a generated PNG sheet
 // imported through the file picker, sliced 4 × 4 in the sprite editor, a frame dragged into the
 // scene view becoming a sprite that shows it, and removing the sheet clearing every reference.
-import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
+import type { Page } from 'playwright-core';
 import type { ProjectData, SpriteRendererComponent } from '../src/shared/types';
-import { WEBGL_ARGS } from './render-support/page';
 import { encodePng, type Rgba } from './render-support/png';
-import { launchChromium, startStaticServer, type StaticServer } from './support/web';
+import { openEditorOnNewProject, saveToLocalWorkspace, SCREENSHOTS_DIR as shotsDir, type EditorWebSession } from './support/editorWeb';
 
-const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
-const shotsDir = path.resolve('build/e2e-screenshots');
-
-let server: StaticServer;
-let browser: Browser;
+let session: EditorWebSession;
 let page: Page;
-const errors: string[] = [];
 
 /** A 64 × 64 sheet of sixteen 16-pixel cells, each its own colour. */
 function sheetPng(): Buffer {
@@ -34,13 +26,7 @@ function sheetPng(): Buffer {
 const assetsPanel = () => page.getByRole('listbox', { name: 'Assets' });
 const consoleText = async () => (await page.locator('.velto-console-message').allTextContents()).join('\n');
 
-async function savedProject(): Promise<ProjectData> {
-  await page.keyboard.press('Control+s');
-  await page.waitForFunction(() => !document.title.startsWith('● '));
-  const text = await page.evaluate((key) => localStorage.getItem(key), LOCAL_WORKSPACE_KEY);
-  if (!text) throw new Error('nothing was saved to the local workspace');
-  return JSON.parse(text) as ProjectData;
-}
+const savedProject = (): Promise<ProjectData> => saveToLocalWorkspace(page);
 
 async function showConsole(): Promise<void> {
   await page.getByRole('tab', { name: /Console/ }).click();
@@ -51,25 +37,12 @@ async function showAssets(): Promise<void> {
 }
 
 beforeAll(async () => {
-  if (!existsSync(path.join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the page first (npm run build)`);
-  mkdirSync(shotsDir, { recursive: true });
-  server = await startStaticServer(distDir);
-  browser = await launchChromium({ extraArgs: WEBGL_ARGS });
-  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}index.html`);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-  await page.getByRole('button', { name: 'New Project' }).click();
-  await page.getByRole('option', { name: /Empty Project/ }).click();
-  await page.getByRole('button', { name: 'Create' }).click();
-  await page.waitForSelector('[data-testid="scene-canvas"]');
-  await page.getByRole('status').filter({ hasText: 'Loading scene view' }).waitFor({ state: 'detached' });
+  session = await openEditorOnNewProject();
+  page = session.page;
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await session?.close();
 });
 
 describe('asset browser and sprite editor', () => {
@@ -127,6 +100,6 @@ describe('asset browser and sprite editor', () => {
     expect(sprites.every((sprite) => sprite.assetId === null)).toBe(true);
     await showConsole();
     await expect.poll(consoleText).toContain('sheet.png removed');
-    expect(errors).toEqual([]);
+    expect(session.errors).toEqual([]);
   });
 });

@@ -2,47 +2,28 @@
 // moved with the move gizmo, a row of tiles painted and undone in one step, and
 // Play Mode letting a rigid body fall, holding still while paused, and Stop
 // restoring the edited scene.
-import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium, startStaticServer, type StaticServer } from './support/web';
-import { WEBGL_ARGS } from './render-support/page';
+import type { Page } from 'playwright-core';
 import { decodePng } from './render-support/png';
-import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
 import type { EntityData, ProjectData, TilemapComponent, TransformComponent } from '../src/shared/types';
+import { openEditorOnNewProject, saveToLocalWorkspace, SCREENSHOTS_DIR as shotsDir, type EditorWebSession } from './support/editorWeb';
 
-const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
-const shotsDir = path.resolve('build/e2e-screenshots');
 /** The editor camera's start: world (0, 80) at the view's centre, 85 %. */
 const START_ZOOM = 0.85;
 const START_CENTRE = { x: 0, y: 80 };
 
-let server: StaticServer;
-let browser: Browser;
+let session: EditorWebSession;
 let page: Page;
-const errors: string[] = [];
+let errors: string[];
 
 beforeAll(async () => {
-  if (!existsSync(path.join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the page first (npm run build)`);
-  mkdirSync(shotsDir, { recursive: true });
-  server = await startStaticServer(distDir);
-  browser = await launchChromium({ extraArgs: WEBGL_ARGS });
-  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}index.html`);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-  await page.getByRole('button', { name: 'New Project' }).click();
-  await page.getByRole('option', { name: /Empty Project/ }).click();
-  await page.getByRole('button', { name: 'Create' }).click();
-  await page.waitForSelector('[data-testid="scene-canvas"]');
-  await page.getByRole('status').filter({ hasText: 'Loading scene view' }).waitFor({ state: 'detached' });
+  session = await openEditorOnNewProject();
+  ({ page, errors } = session);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await session?.close();
 });
 
 async function canvasBox(): Promise<{ x: number; y: number; width: number; height: number }> {
@@ -71,14 +52,10 @@ async function inspectedPosition(): Promise<{ x: number; y: number }> {
   return { x: Number(await positionField('X').inputValue()), y: Number(await positionField('Y').inputValue()) };
 }
 
-/** Saves to the local workspace (Ctrl+S in the browser) and reads the stored document back. */
+/** Saves to the local workspace (Ctrl+S in the browser, with the view focused) and reads the stored document back. */
 async function savedProject(): Promise<ProjectData> {
   await page.getByTestId('scene-canvas').focus();
-  await page.keyboard.press('Control+s');
-  await page.waitForFunction(() => !document.title.startsWith('● '));
-  const text = await page.evaluate((key) => localStorage.getItem(key), LOCAL_WORKSPACE_KEY);
-  if (!text) throw new Error('nothing was saved to the local workspace');
-  return JSON.parse(text) as ProjectData;
+  return saveToLocalWorkspace(page);
 }
 
 function savedEntity(project: ProjectData, name: string): EntityData {

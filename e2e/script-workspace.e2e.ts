@@ -1,39 +1,22 @@
 // The script workspace in a plain browser: quick open, completions from the engine's
 // declarations, a type error in the problems list, saving with Ctrl+S, Vim motions, F1 on an
 // API word, and the command palette running a menu command.
-import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { launchChromium, startStaticServer, type StaticServer } from './support/web';
+import type { Page } from 'playwright-core';
+import { openEditorOnNewProject, SCREENSHOTS_DIR as shotsDir, type EditorWebSession } from './support/editorWeb';
 
-const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
-const shotsDir = path.resolve('build/e2e-screenshots');
-
-let server: StaticServer;
-let browser: Browser;
+let session: EditorWebSession;
 let page: Page;
-const errors: string[] = [];
+let errors: string[];
 
 beforeAll(async () => {
-  if (!existsSync(path.join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the page first (npm run build)`);
-  mkdirSync(shotsDir, { recursive: true });
-  server = await startStaticServer(distDir);
-  browser = await launchChromium();
-  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}index.html`);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-  await page.getByRole('button', { name: 'New Project' }).click();
-  await page.getByRole('option', { name: /Platformer/ }).click();
-  await page.getByRole('button', { name: 'Create' }).click();
-  await page.waitForSelector('[data-testid="editor-shell"]', { timeout: 30000 });
+  session = await openEditorOnNewProject(/Platformer/);
+  ({ page, errors } = session);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await session?.close();
 });
 
 const editor = () => page.locator('.velto-code-editor[data-pane="primary"]');
