@@ -8,7 +8,7 @@ import type { Browser, Page } from 'playwright-core';
 import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
 import type { ProjectData } from '../src/shared/types';
 import { WEBGL_ARGS } from './render-support/page';
-import { decodePng } from './render-support/png';
+import { decodePng, encodePng, type Rgba } from './render-support/png';
 import { launchChromium, startStaticServer, type StaticServer } from './support/web';
 
 const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
@@ -250,6 +250,37 @@ describe('touch layout over the scene view', () => {
     await expect.poll(async () => Number(await field.inputValue())).toBe(before);
     await page.getByRole('button', { name: 'Done editing layout' }).click();
     await overlay.waitFor({ state: 'detached' });
+    expect(errors).toEqual([]);
+  });
+});
+
+describe('sprite clip workspace', () => {
+  const square = (rgba: Rgba) => encodePng(16, 16, Array.from({ length: 256 }, () => rgba));
+
+  it('makes a clip from two imported frames and steps through them with onion skin on', async () => {
+    await page.getByRole('tab', { name: /Project \/ Assets/ }).click();
+    await page.getByTestId('asset-import-input').setInputFiles([
+      { name: 'walk_0.png', mimeType: 'image/png', buffer: square([255, 80, 80, 255]) },
+      { name: 'walk_1.png', mimeType: 'image/png', buffer: square([80, 80, 255, 255]) },
+    ]);
+    const assets = page.getByRole('listbox', { name: 'Assets' });
+    await assets.getByRole('option', { name: 'walk_1.png' }).waitFor();
+    await assets.getByRole('option', { name: 'walk_0.png' }).click();
+    await assets.getByRole('option', { name: 'walk_1.png' }).click({ modifiers: ['Control'] });
+    await assets.getByRole('option', { name: 'walk_1.png' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Create Animation Clip' }).click();
+
+    // The animator opened by the earlier test stays open until the user goes back to the clips.
+    const controller = page.getByRole('region', { name: 'Animator Controller' }).or(page.locator('.velto-animator-column')).first().getByRole('combobox', { name: 'Controller', exact: true });
+    if (await controller.count()) await controller.selectOption({ label: '← Animation Clips' });
+    const strip = page.getByRole('list', { name: 'Frames' });
+    await expect.poll(() => strip.getByRole('listitem').count()).toBe(2);
+    expect(await page.locator('output[aria-label="Preview time"]').textContent()).toBe('0.00 / 0.17s');
+    await page.getByRole('checkbox', { name: 'Onion Skin' }).check();
+    await page.getByRole('button', { name: 'Next frame' }).click();
+    await expect.poll(() => page.locator('output[aria-label="Preview time"]').textContent()).toBe('0.08 / 0.17s');
+    await page.locator('[title="Previous frame 1"]').first().waitFor();
+    await page.screenshot({ path: path.join(shotsDir, 'sprite-clip.png') });
     expect(errors).toEqual([]);
   });
 });

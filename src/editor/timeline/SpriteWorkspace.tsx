@@ -11,6 +11,7 @@ import { NumberInput } from '../inspector/fields';
 import type { EditorStore } from '../store';
 import { Button } from '../ui';
 import { EventTrack } from './EventTrack';
+import { DEFAULT_PREVIEW_OPTIONS, SpritePreview, type PreviewBackground, type SpritePreviewOptions } from './SpritePreview';
 
 export const FRAME_INDEX_MEDIA_TYPE = 'application/x-velto-animation-frame-index';
 const FRAME_ASSET_TYPES = new Set(['image', 'sprite-frame']);
@@ -27,6 +28,9 @@ export function SpriteWorkspace({ store, clip }: { store: EditorStore; clip: Ani
   const assets = store((state) => state.project.assets);
   const frames = clip.frames ?? [];
   const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [options, setOptions] = useState<SpritePreviewOptions>(DEFAULT_PREVIEW_OPTIONS);
+  const [stripZoom, setStripZoom] = useState(1);
+  const setOption = (change: Partial<SpritePreviewOptions>) => setOptions((current) => ({ ...current, ...change }));
   const actions = store.getState;
   const time = preview?.clipId === clip.id ? preview.time : 0;
   const playing = preview?.clipId === clip.id && preview.playing;
@@ -69,15 +73,59 @@ export function SpriteWorkspace({ store, clip }: { store: EditorStore; clip: Ani
         <output className="velto-anim-time" aria-label="Preview time">
           {time.toFixed(2)} / {duration.toFixed(2)}s
         </output>
+        <span className="velto-anim-toolbar-gap" />
+        <label className="velto-anim-option">
+          Background
+          <select className="velto-select" aria-label="Background" value={options.background} onChange={(event) => setOption({ background: event.target.value as PreviewBackground })}>
+            <option value="transparent">Transparent</option>
+            <option value="dark">Dark</option>
+            <option value="light">Light</option>
+          </select>
+        </label>
+        <label className="velto-anim-option">
+          Zoom
+          <select className="velto-select" aria-label="Zoom" value={options.zoom} onChange={(event) => setOption({ zoom: Number(event.target.value) })}>
+            {[0.25, 0.5, 1, 2].map((zoom) => (
+              <option key={zoom} value={zoom}>
+                {zoom * 100}%
+              </option>
+            ))}
+          </select>
+        </label>
+        <label className="velto-check">
+          <input type="checkbox" checked={options.pivot} onChange={(event) => setOption({ pivot: event.target.checked })} /> Pivot
+        </label>
+        <label className="velto-check">
+          <input type="checkbox" checked={options.bounds} onChange={(event) => setOption({ bounds: event.target.checked })} /> Bounds
+        </label>
+        <label className="velto-check">
+          <input type="checkbox" checked={options.onionSkin} onChange={(event) => setOption({ onionSkin: event.target.checked })} /> Onion Skin
+        </label>
+        {options.onionSkin && (
+          <>
+            <label className="velto-anim-option">
+              Previous
+              <input className="velto-text velto-anim-count" type="number" aria-label="Previous" min={0} max={4} value={options.previous} onChange={(event) => setOption({ previous: Math.min(4, Math.max(0, Math.trunc(Number(event.target.value) || 0))) })} />
+            </label>
+            <label className="velto-anim-option">
+              Next
+              <input className="velto-text velto-anim-count" type="number" aria-label="Next" min={0} max={4} value={options.next} onChange={(event) => setOption({ next: Math.min(4, Math.max(0, Math.trunc(Number(event.target.value) || 0))) })} />
+            </label>
+          </>
+        )}
       </header>
       <div className="velto-anim-sprite-body">
         <div className="velto-anim-sprite-preview" aria-label="Frame preview">
-          {shown ? <Thumb assets={assets} assetId={shown.frame.spriteAssetId} size={96} /> : <p className="velto-muted">Drop sprite frames into the timeline to preview this clip.</p>}
+          <SpritePreview clip={clip} assets={assets} shownIndex={shown?.index ?? null} options={options} />
         </div>
         <div className="velto-anim-strip-wrap">
           <div className="velto-anim-strip-heading">
             <strong>Frames</strong>
             <span className="velto-muted">Drag to reorder · Drop sprite assets to insert</span>
+            <label className="velto-anim-option velto-anim-strip-zoom">
+              Timeline zoom
+              <input type="range" aria-label="Timeline zoom" min={0.65} max={2.5} step={0.05} value={stripZoom} onChange={(event) => setStripZoom(Number(event.target.value))} />
+            </label>
           </div>
           <ol className="velto-anim-strip" aria-label="Frames" onDragOver={(event) => event.preventDefault()} onDrop={(event) => onDrop(event, null)}>
             {frames.length === 0 && <li className="velto-muted">No frames yet</li>}
@@ -99,7 +147,7 @@ export function SpriteWorkspace({ store, clip }: { store: EditorStore; clip: Ani
                 }}
               >
                 <span className="velto-anim-frame-number">{index + 1}</span>
-                <Thumb assets={assets} assetId={frame.spriteAssetId} size={40} />
+                <Thumb assets={assets} assetId={frame.spriteAssetId} size={Math.round(40 * stripZoom)} />
                 <span className="velto-anim-frame-duration">{getSpriteFrameDuration(clip, frame).toFixed(3)}s</span>
               </li>
             ))}
