@@ -284,3 +284,24 @@ describe('sprite clip workspace', () => {
     expect(errors).toEqual([]);
   });
 });
+
+describe('animator live state', () => {
+  it('shows the running animator move on to the next state while playing', async () => {
+    await page.getByRole('treeitem', { name: /Sprite/ }).click();
+    await page.getByRole('region', { name: 'Inspector' }).getByRole('button', { name: 'Open Animator Controller' }).click();
+    await page.getByRole('button', { name: /Clip 1 → State 2/ }).click();
+    await page.getByRole('button', { name: 'Remove condition' }).click();
+    await page.getByRole('checkbox', { name: 'Has Exit Time' }).check();
+    const live = page.locator('output[aria-label="Current state"]');
+    expect(await live.count()).toBe(0);
+
+    await page.getByRole('button', { name: 'Play', exact: true }).click();
+    await expect.poll(() => live.textContent()).toBe('Clip 1');
+    await expect.poll(() => live.textContent(), { timeout: 5000 }).toBe('State 2');
+    await expect.poll(() => page.locator('.velto-animator-node.is-live').textContent()).toContain('State 2');
+    await page.screenshot({ path: path.join(shotsDir, 'animator-live.png') });
+    await page.getByRole('button', { name: 'Stop' }).click();
+    await expect.poll(() => live.count()).toBe(0);
+    expect(errors).toEqual([]);
+  });
+});
