@@ -1,52 +1,28 @@
 // The bottom dock's authoring panels in the built editor page: an input action whose key is
 // captured from a real key press, a two-line dialogue with a choice written in the Dialogue Editor,
-// and a sprite whose position is keyed on the animation timeline and scrubbed.
-import { existsSync, mkdirSync } from 'node:fs';
+// a sprite whose position is keyed on the animation timeline and scrubbed, the animator graph and
+// its live state in Play, the touch layout dragged over the scene view, and a sprite clip.
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
+import type { Page } from 'playwright-core';
 import type { ProjectData } from '../src/shared/types';
-import { WEBGL_ARGS } from './render-support/page';
 import { decodePng, encodePng, type Rgba } from './render-support/png';
-import { launchChromium, startStaticServer, type StaticServer } from './support/web';
+import { openEditorOnNewProject, saveToLocalWorkspace, SCREENSHOTS_DIR as shotsDir, type EditorWebSession } from './support/editorWeb';
 
-const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
-const shotsDir = path.resolve('build/e2e-screenshots');
-
-let server: StaticServer;
-let browser: Browser;
+let session: EditorWebSession;
 let page: Page;
-const errors: string[] = [];
+let errors: string[] = [];
 
-async function savedProject(): Promise<ProjectData> {
-  await page.keyboard.press('Control+s');
-  await page.waitForFunction(() => !document.title.startsWith('● '));
-  const text = await page.evaluate((key) => localStorage.getItem(key), LOCAL_WORKSPACE_KEY);
-  if (!text) throw new Error('nothing was saved to the local workspace');
-  return JSON.parse(text) as ProjectData;
-}
+const savedProject = (): Promise<ProjectData> => saveToLocalWorkspace(page);
 
 beforeAll(async () => {
-  if (!existsSync(path.join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the page first (npm run build)`);
-  mkdirSync(shotsDir, { recursive: true });
-  server = await startStaticServer(distDir);
-  browser = await launchChromium({ extraArgs: WEBGL_ARGS });
-  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}index.html`);
-  await page.evaluate(() => localStorage.clear());
-  await page.reload();
-  await page.getByRole('button', { name: 'New Project' }).click();
-  await page.getByRole('option', { name: /Empty Project/ }).click();
-  await page.getByRole('button', { name: 'Create' }).click();
-  await page.waitForSelector('[data-testid="scene-canvas"]');
-  await page.getByRole('status').filter({ hasText: 'Loading scene view' }).waitFor({ state: 'detached' });
+  session = await openEditorOnNewProject();
+  page = session.page;
+  errors = session.errors;
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await session?.close();
 });
 
 describe('input map', () => {
