@@ -103,6 +103,8 @@ export function AssetContextMenu({ menu, store, selected, folderId, onClose, onR
         <Section title="Animation">
           {item('Create Animation Clip', () => {
             actions().createSpriteAnimationClip(pictures, firstSelectedEntity());
+            // The new clip shows in the Animation tab, not a controller left open there.
+            actions().setActiveAnimatorController(null);
             useShellStore.getState().setBottomTab('animation');
           })}
           {item('Create Animations From Names', () => {
