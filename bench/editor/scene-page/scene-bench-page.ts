@@ -13,18 +13,7 @@ import { SceneOverlay } from '../../../src/editor/scene-view/sceneOverlay';
 import { SceneToolMachine } from '../../../src/editor/scene-view/sceneTools';
 import { sceneToolStore } from '../../../src/editor/scene-view/sceneToolStore';
 
-interface Timing {
-  medianMs: number;
-  p95Ms: number;
-  firstMs: number;
-}
-
-function summarize(samples: number[]): Timing {
-  const sorted = [...samples].sort((a, b) => a - b);
-  return { medianMs: sorted[Math.floor(sorted.length / 2)], p95Ms: sorted[Math.floor(sorted.length * 0.95)], firstMs: samples[0] };
-}
-
-const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+import { nextFrame, summarize } from '../pageTiming';
 
 function spriteProject(count: number): ProjectData {
   const project = createEmptyProject();

@@ -15,18 +15,7 @@ import { createAnimationState, createAnimatorController, createAnimatorTransitio
 import AnimatorEditor from '../../../src/editor/animator/AnimatorEditor';
 import '../../../src/editor/ui/tokens.css';
 
-interface Timing {
-  medianMs: number;
-  p95Ms: number;
-  firstMs: number;
-}
-
-function summarize(samples: number[]): Timing {
-  const sorted = [...samples].sort((a, b) => a - b);
-  return { medianMs: sorted[Math.floor(sorted.length / 2)], p95Ms: sorted[Math.floor(sorted.length * 0.95)], firstMs: samples[0] };
-}
-
-const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
+import { nextFrame, summarize } from '../pageTiming';
 
 /** 1,000 sprites and a clip of 200 keys (100 on x, 100 on y) for the first sprite. */
 function animatedProject(count: number, keys: number): ProjectData {
