@@ -6,6 +6,7 @@
 #include <exception>
 #include <future>
 
+#include "core/bulk_reply.h"
 #include "core/json_io.h"
 #include "shell/app_scheme.h"
 #include "shell/bulk_channel.h"
@@ -36,7 +37,8 @@ Result<nlohmann::json> guarded(Fn&& fn) {
 // Called on the worker that runs the command, so large documents are parsed
 // off the GUI thread.
 Result<nlohmann::json> Shell::run_declared(const CommandSpec& entry, std::string_view args_text,
-                                           const std::string& label, const EventEmitter& emit) {
+                                           const std::string& label, const EventEmitter& emit,
+                                           nlohmann::json* request_assets) {
   nlohmann::json args = nullptr;
   if (args_text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
     auto parsed = parse_json_text(args_text);
@@ -44,6 +46,9 @@ Result<nlohmann::json> Shell::run_declared(const CommandSpec& entry, std::string
     args = std::move(parsed.value());
   }
   if (auto problem = check_arguments(entry, args); !problem.empty()) return fail(problem);
+  if (request_assets != nullptr) {
+    if (const nlohmann::json* carried = carried_assets(args)) *request_assets = *carried;
+  }
   if (args.is_null()) args = nlohmann::json::object();
   CommandContext context{*state_, env_, emit, label};
   return guarded([&] { return entry.handler(std::move(args), context); });
@@ -117,8 +122,11 @@ void Shell::invoke_bulk(std::shared_ptr<BulkConnection> connection, const std::s
   // Window operations and the GUI thread's own commands keep to the web channel.
   if (entry->runs_on == RunsOn::Main) return refuse(422, "command `" + name + "` is called through the web channel");
   pool_for(*entry).start([this, connection, entry, label, args = std::move(args_text), emit = emitter()] {
-    const Result<nlohmann::json> result = run_declared(*entry, args, label, emit);
+    // The page keeps the assets it sent: those the command returns unchanged go back as references.
+    nlohmann::json request_assets;
+    Result<nlohmann::json> result = run_declared(*entry, args, label, emit, &request_assets);
     if (result.ok()) {
+      refer_to_request_assets(request_assets, result.value());
       connection->answer_value(result.value());
     } else {
       connection->answer(422, to_compact_text(nlohmann::json(result.error())));

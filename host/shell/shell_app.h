@@ -75,8 +75,9 @@ class Shell : public QObject {
   // A call over the loopback channel (on its thread); answered from the worker that runs it.
   void invoke_bulk(std::shared_ptr<BulkConnection> connection, const std::string& label, const std::string& name,
                    std::string&& args_text);
+  // With `request_assets`, the arguments' asset list is copied there before the command runs.
   Result<nlohmann::json> run_declared(const CommandSpec& entry, std::string_view args_text, const std::string& label,
-                                      const EventEmitter& emit);
+                                      const EventEmitter& emit, nlohmann::json* request_assets = nullptr);
   QThreadPool& pool_for(const CommandSpec& entry);
   void answer(const QPointer<ShellWindow>& caller, const QString& id, const Result<nlohmann::json>& result);
 

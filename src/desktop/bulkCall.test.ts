@@ -74,6 +74,25 @@ describe('a call over the loopback channel', () => {
     expect((failure as Error).message).toBe('helper gone');
   });
 
+  it('assets the host answers by reference are the very records the call sent', async () => {
+    // Like a save: the host refreshes asset 1 and refers to the others by their index in the call.
+    const refreshing: FetchFn = async (_url, init) => {
+      const args = JSON.parse(await init.body.text()) as { projectPath: string; project: { assets: unknown[] } };
+      const assets = args.project.assets.map((asset, index) => (index === 1 ? { ...(asset as object), sourcePath: 'assets/b.png' } : { $sameAsRequest: index }));
+      return { ok: true, text: async () => JSON.stringify({ path: args.projectPath, project: { ...args.project, assets } }) };
+    };
+    const document = project(3);
+    const answer = (await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(refreshing))) as { project: typeof document };
+    expect(answer.project.assets[0]).toBe(document.assets[0]);
+    expect(answer.project.assets[2]).toBe(document.assets[2]);
+    expect(answer.project.assets[1]).toEqual({ ...document.assets[1], sourcePath: 'assets/b.png' });
+
+    const wrong: FetchFn = async () => ({ ok: true, text: async () => JSON.stringify({ path: '/g/a.velto', project: { assets: [{ $sameAsRequest: 5 }] } }) });
+    await expect(bulkInvoke('u', { projectPath: '/g/a.velto', project: project(2) }, pairedWorker(wrong))).rejects.toThrow(
+      'The Velto host referred to an asset the call did not send (5)',
+    );
+  });
+
   it('answers without a document pass whole', async () => {
     const worker = pairedWorker(async () => ({ ok: true, text: async () => 'null' }));
     await expect(bulkInvoke('u', { projectPath: '/g/a.velto', name: 'A' }, worker)).resolves.toBeNull();

@@ -4,7 +4,7 @@
 // POSTs them to the host, and parses the host's answer. The page's thread
 // never stringifies, encodes or parses the whole document, so it keeps drawing.
 import { errorMessage, HostError } from '../shared/utils/errors';
-import { attachAssets, batches, detachAssets, jsonPieces } from './bulkPieces';
+import { attachAssets, batches, detachAssets, jsonPieces, resolveRequestReferences } from './bulkPieces';
 
 export type BulkToWorker =
   | { type: 'start'; url: string; shell: unknown; holder: string[] | null }
@@ -47,6 +47,7 @@ export function bulkInvoke(
   release: (worker: BulkWorkerPort) => void = (done) => done.terminate(),
 ): Promise<unknown> {
   return new Promise((resolve, reject) => {
+    const detached = detachAssets(args);
     let shell: unknown = null;
     let holder: string[] | null = null;
     const assets: unknown[] = [];
@@ -68,7 +69,13 @@ export function bulkInvoke(
           for (const item of data.items) assets.push(item);
           break;
         case 'end':
-          finish(() => resolve(attachAssets(shell, holder, assets)));
+          finish(() => {
+            try {
+              resolve(attachAssets(shell, holder, resolveRequestReferences(assets, detached.assets)));
+            } catch (error) {
+              reject(error);
+            }
+          });
           break;
         case 'failure':
           finish(() => reject(data.fromHost ? new HostError(data.message) : new Error(data.message)));
@@ -79,7 +86,6 @@ export function bulkInvoke(
       finish(() => reject(new Error(errorMessage(event, BULK_CALL_FAILED_MESSAGE))), false);
 
     void (async () => {
-      const detached = detachAssets(args);
       worker.postMessage({ type: 'start', url, shell: detached.shell, holder: detached.holder });
       let sliceStart = performance.now();
       for (const items of batches(detached.assets, ASSETS_PER_MESSAGE)) {

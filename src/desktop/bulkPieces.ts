@@ -74,6 +74,23 @@ function markedShell(shell: unknown, holder: string[]): unknown {
   return { ...record, [key]: markedShell(record[key], rest) };
 }
 
+// The host answers an asset it returns exactly as the call sent it with a reference to the call's
+// asset at that index, instead of sending its text back.
+const SAME_AS_REQUEST = '$sameAsRequest';
+
+/** The answer's assets with each reference to the call's own assets replaced by that asset. */
+export function resolveRequestReferences(answered: unknown[], sent: unknown[]): unknown[] {
+  return answered.map((asset) => {
+    if (!isRecord(asset)) return asset;
+    const index = asset[SAME_AS_REQUEST];
+    if (typeof index !== 'number' || Object.keys(asset).length !== 1) return asset;
+    if (!Number.isInteger(index) || index < 0 || index >= sent.length) {
+      throw new Error(`The Velto host referred to an asset the call did not send (${index})`);
+    }
+    return sent[index];
+  });
+}
+
 /** Batches of at most `size` items, in order. */
 export function batches<T>(items: T[], size: number): T[][] {
   const result: T[][] = [];
