@@ -14,7 +14,7 @@ import { createPrefab } from '../../engine/prefabs/prefabs';
 import type { DialogueBoxComponent, EntityData, SceneData, TextRendererComponent } from '../../shared/types';
 import { findSceneEntity } from '../../shared/utils/transforms';
 import { gameSystemFactories } from '../gameSystems';
-import type { RuntimeDialogue } from '../runtimeSystems';
+import { inertInput, type RuntimeDialogue } from '../runtimeSystems';
 import { attach, compiledScript, entity, project, scene, scriptComponent, startHeadless } from '../testing/runtimeFixtures';
 
 function textOf(live: SceneData, name: string): string {
@@ -71,12 +71,22 @@ function dialogueScene(edit: (box: DialogueBoxComponent) => void = () => {}) {
 async function play(edit?: (box: DialogueBoxComponent) => void) {
   const { game, boxId, choicesId } = dialogueScene(edit);
   let dialogue: RuntimeDialogue | undefined;
+  // The mouse as the game's input reports it: `click()` holds the left button down for one frame.
+  let leftButtonDown = false;
   const headless = await startHeadless(game, {
-    systems: { createDialogue: (context) => (dialogue = gameSystemFactories.createDialogue(context)) },
+    systems: {
+      createDialogue: (context) => (dialogue = gameSystemFactories.createDialogue(context)),
+      createInput: () => ({ ...inertInput(), mouseButtonDown: (button) => button === 0 && leftButtonDown }),
+    },
   });
   const live = headless.runtime.getScene();
   const spawned = () => (findSceneEntity(live, choicesId) as EntityData).children;
-  return { ...headless, live, boxId, spawned, dialogue: () => (dialogue as RuntimeDialogue).api, system: () => dialogue as RuntimeDialogue };
+  const click = () => {
+    leftButtonDown = true;
+    headless.frames.frames(1);
+    leftButtonDown = false;
+  };
+  return { ...headless, live, boxId, spawned, click, dialogue: () => (dialogue as RuntimeDialogue).api, system: () => dialogue as RuntimeDialogue };
 }
 
 describe('dialogue at run time', () => {
@@ -144,6 +154,21 @@ describe('dialogue at run time', () => {
     expect(game.dialogue().currentLineId(game.boxId)).toBe('thanks');
     expect(textOf(game.live, 'Speaker')).toBe('Hero');
     expect(game.spawned()).toEqual([]);
+  });
+
+  it('a left click moves a shown line on, but not while it types or while it waits for a choice', async () => {
+    const game = await play();
+    game.dialogue().start(game.boxId);
+    game.click();
+    expect(textOf(game.live, 'Line')).not.toBe('Hello there');
+    game.frames.frames(40);
+    expect(game.dialogue().currentLineId(game.boxId)).toBe('greet');
+    game.click();
+    expect(game.dialogue().currentLineId(game.boxId)).toBe('ask');
+    game.frames.frames(40);
+    game.click();
+    expect(game.dialogue().currentLineId(game.boxId)).toBe('ask');
+    expect(game.spawned()).toHaveLength(2);
   });
 
   it('advances on its own after the delay, and a missing line ends the conversation', async () => {

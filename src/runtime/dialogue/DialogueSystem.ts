@@ -20,7 +20,7 @@ export interface DialogueApi {
 export interface DialogueSystemOptions {
   project: ProjectData;
   scene: SceneData;
-  input: Pick<InputReader, 'isJustPressed'>;
+  input: Pick<InputReader, 'mouseButtonDown'>;
   onStructureChanged(): void;
   focusEntity?(entityId: string): void;
   // Where a per-frame failure (a text entity without a TextRenderer) is reported, once per text.
@@ -45,8 +45,7 @@ function hasTextRenderer(entity: EntityData): boolean {
   return entity.components.some((component) => component.type === 'TextRenderer');
 }
 
-// The left mouse button, as the input map names it.
-const LEFT_MOUSE_BUTTON = 'mouse:0';
+const LEFT_MOUSE_BUTTON = 0;
 
 export class DialogueSystem implements DialogueApi {
   readonly #options: DialogueSystemOptions;
@@ -148,7 +147,7 @@ export class DialogueSystem implements DialogueApi {
           continue;
         }
       }
-      if (this.#options.input.isJustPressed(LEFT_MOUSE_BUTTON)) this.#goTo(entityId, box, line.nextLineId);
+      if (this.#options.input.mouseButtonDown(LEFT_MOUSE_BUTTON)) this.#goTo(entityId, box, line.nextLineId);
     }
   }
 
