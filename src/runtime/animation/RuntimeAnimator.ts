@@ -24,6 +24,10 @@ export interface RuntimeAnimatorBindings {
   snapshot(): AnimatorSnapshot | undefined;
 }
 
+/**
+ * An entity's animator as a script sees it: plays states and clips, sets the parameters that
+ * the controller's transitions test, and reads the playback.
+ */
 export class RuntimeAnimator {
   readonly #bindings: RuntimeAnimatorBindings;
 

@@ -19,6 +19,8 @@ export { Script } from '../../runtime/scripting/Script';
 export { RuntimeEntity, RuntimeEntity as Entity } from '../../runtime/core/RuntimeEntity';
 export type { InstantiateTemplate, InstantiateOptions } from '../../runtime/core/RuntimeEntity';
 export { RuntimeTransform } from '../../runtime/core/RuntimeTransform';
+// A type only: scripts reach the animator through `entity.getComponent(Animator)`.
+export type { RuntimeAnimator } from '../../runtime/animation/RuntimeAnimator';
 export { Collider2D } from '../../runtime/scripting/Collider2D';
 export { TriggerEvent2D, CollisionEvent2D, ContactPoint2D } from '../../runtime/scripting/collisionEvents';
 export { Debug } from '../../runtime/scripting/Debug';

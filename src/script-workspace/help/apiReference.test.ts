@@ -11,6 +11,8 @@ describe('the API reference made from the sources', () => {
       expect(apiEntry(id), id).toBeDefined();
     }
     expect(apiEntry('SaveApi.has')).toMatchObject({ kind: 'method', signature: 'SaveApi.has(key: string): boolean', returnType: 'boolean', parentName: 'SaveApi', category: 'Storage' });
+    expect(apiEntry('RuntimeAnimator')).toMatchObject({ kind: 'class', category: 'Animation' });
+    expect(apiEntry('RuntimeAnimator.setBool')).toMatchObject({ kind: 'method', signature: 'RuntimeAnimator.setBool(name: string, value: boolean): void' });
     expect(apiEntry('Entity.getComponent')?.source).toEqual({ file: 'src/runtime/core/RuntimeEntity.ts', line: expect.any(Number) });
   });
 

@@ -1,9 +1,9 @@
 import path from 'node:path';
-import ts from 'typescript';
 import { describe, expect, it } from 'vitest';
 import { compileScriptAsset } from '../compiler/compileScriptAsset';
 import { createScriptAsset } from '../scriptEditor/scriptAssetRecord';
 import { REPOSITORY_ROOT } from '../build/engineSources';
+import { scriptTypeErrors } from '../testing/scriptTypeErrors';
 import { SCRIPT_TEMPLATES, SCRIPT_TEMPLATE_CATEGORIES, findScriptTemplate, generateTemplateSource, scriptClassName } from './scriptTemplates';
 
 // The inspector properties each template must declare: name = default, with its limits.
@@ -34,37 +34,6 @@ const EXPECTED: Record<string, Record<string, unknown>> = {
   'rotate-object': { degreesPerSecond: [90, {}] },
   'event-listener': { eventName: 'player-died' },
 };
-
-function typeErrors(files: Record<string, string>): string[] {
-  const options: ts.CompilerOptions = {
-    strict: true,
-    target: ts.ScriptTarget.ES2022,
-    module: ts.ModuleKind.ESNext,
-    moduleResolution: ts.ModuleResolutionKind.Bundler,
-    experimentalDecorators: true,
-    noUnusedLocals: true,
-    noEmit: true,
-    skipLibCheck: true,
-    types: [],
-    lib: ['lib.es2022.d.ts', 'lib.dom.d.ts'],
-    baseUrl: REPOSITORY_ROOT,
-    ignoreDeprecations: '6.0',
-    paths: { '@engine/runtime': ['src/script-workspace/declarations/engineRuntime.ts'] },
-  };
-  const host = ts.createCompilerHost(options);
-  const read = host.readFile.bind(host);
-  const fileExists = host.fileExists.bind(host);
-  const getSourceFile = host.getSourceFile.bind(host);
-  host.readFile = (name) => files[name] ?? read(name);
-  host.fileExists = (name) => name in files || fileExists(name);
-  host.getSourceFile = (name, language) => (name in files ? ts.createSourceFile(name, files[name], language) : getSourceFile(name, language));
-  const program = ts.createProgram(Object.keys(files), options, host);
-  return Object.keys(files).flatMap((name) =>
-    [...program.getSyntacticDiagnostics(program.getSourceFile(name)), ...program.getSemanticDiagnostics(program.getSourceFile(name))].map(
-      (diagnostic) => `${path.basename(name)}: ${ts.flattenDiagnosticMessageText(diagnostic.messageText, '\n')}`,
-    ),
-  );
-}
 
 describe('script templates', () => {
   it('lists the 24 templates in category order with unique ids', () => {
@@ -99,12 +68,12 @@ describe('script templates', () => {
     const files = Object.fromEntries(
       SCRIPT_TEMPLATES.map((entry) => [path.join(REPOSITORY_ROOT, `.templates/${entry.id}.ts`), entry.generate(scriptClassName(entry.defaultName))]),
     );
-    expect(typeErrors(files)).toEqual([]);
+    expect(scriptTypeErrors(files)).toEqual([]);
   });
 
   it('catches a wrong call to the engine', () => {
     const file = path.join(REPOSITORY_ROOT, '.templates/broken.ts');
-    const errors = typeErrors({ [file]: 'import { Script } from "@engine/runtime";\nexport default class B extends Script { start() { this.entity.setVelocity("fast"); } }\n' });
+    const errors = scriptTypeErrors({ [file]: 'import { Script } from "@engine/runtime";\nexport default class B extends Script { start() { this.entity.setVelocity("fast"); } }\n' });
     expect(errors.join('\n')).toMatch(/broken\.ts: Expected 2 arguments/);
   });
 });
