@@ -2,21 +2,16 @@
 // "Dash" action, the user adds that action and captures K for it from a real key press, then
 // presses Play and K in the editor, and the script's line appears in the console.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { createScript } from '../src/engine/components/factories';
-import { LOCAL_WORKSPACE_KEY } from '../src/engine/project/ProjectStorage';
 import { createEmptyProject } from '../src/engine/project/templates';
 import { compileScriptAsset } from '../src/script-workspace/compiler/compileScriptAsset';
 import type { AssetData, ProjectData } from '../src/shared/types';
-import { WEBGL_ARGS } from './render-support/page';
-import { launchChromium, startStaticServer, type StaticServer } from './support/web';
-import path from 'node:path';
-import { existsSync } from 'node:fs';
+import { openEditorOnProject, type EditorWebSession } from './support/editorWeb';
 
-let server: StaticServer;
-let browser: Browser;
+let session: EditorWebSession;
 let page: Page;
-const errors: string[] = [];
+let errors: string[];
 
 async function projectWithDashWatcher(): Promise<ProjectData> {
   const source: AssetData = {
@@ -49,27 +44,12 @@ export default class DashWatcher extends Script {
 const consoleLines = () => page.locator('.velto-console-message').allTextContents();
 
 beforeAll(async () => {
-  const dist = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
-  if (!existsSync(path.join(dist, 'index.html'))) throw new Error(`${dist}/index.html is missing: build the page first (npm run build)`);
-  server = await startStaticServer(dist);
-  browser = await launchChromium({ extraArgs: WEBGL_ARGS });
-  page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.url}index.html`);
-  const project = await projectWithDashWatcher();
-  await page.evaluate(({ key, text }) => {
-    localStorage.clear();
-    localStorage.setItem(key, text);
-  }, { key: LOCAL_WORKSPACE_KEY, text: JSON.stringify(project) });
-  await page.reload();
-  await page.locator('button[title="Local workspace"]').click();
-  await page.waitForSelector('[data-testid="scene-canvas"]');
-  await page.getByRole('status').filter({ hasText: 'Loading scene view' }).waitFor({ state: 'detached' });
+  session = await openEditorOnProject(await projectWithDashWatcher());
+  ({ page, errors } = session);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.close();
+  await session?.close();
 });
 
 describe('a captured key in Play Mode', () => {

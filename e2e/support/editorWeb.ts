@@ -1,5 +1,5 @@
-// The built editor page (dist) in Chromium with WebGL, opened on a new empty project: the start
-// every web test of the editor's panels shares.
+// The built editor page (dist) in Chromium with WebGL, opened on a new project from a template or
+// on a given document: the start every web test of the editor's panels shares.
 import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import type { Browser, Page } from 'playwright-core';
@@ -19,8 +19,8 @@ export interface EditorWebSession {
   close(): Promise<void>;
 }
 
-/** Opens the launcher on a cleared local workspace and creates a project from a template (the empty one by default). */
-export async function openEditorOnNewProject(template: RegExp = /Empty Project/): Promise<EditorWebSession> {
+/** The built page served and open in Chromium on a cleared local storage, at the launcher. */
+async function openLauncher(): Promise<EditorWebSession> {
   const distDir = path.resolve(process.env.VELTO_WEB_DIST ?? 'dist');
   if (!existsSync(path.join(distDir, 'index.html'))) throw new Error(`${distDir}/index.html is missing: build the page first (npm run build)`);
   mkdirSync(SCREENSHOTS_DIR, { recursive: true });
@@ -32,11 +32,6 @@ export async function openEditorOnNewProject(template: RegExp = /Empty Project/)
   await page.goto(`${server.url}index.html`);
   await page.evaluate(() => localStorage.clear());
   await page.reload();
-  await page.getByRole('button', { name: 'New Project' }).click();
-  await page.getByRole('option', { name: template }).click();
-  await page.getByRole('button', { name: 'Create' }).click();
-  await page.waitForSelector('[data-testid="scene-canvas"]');
-  await page.getByRole('status').filter({ hasText: 'Loading scene view' }).waitFor({ state: 'detached' });
   return {
     server,
     browser,
@@ -47,6 +42,33 @@ export async function openEditorOnNewProject(template: RegExp = /Empty Project/)
       await server.close();
     },
   };
+}
+
+async function waitForSceneView(page: Page): Promise<void> {
+  await page.waitForSelector('[data-testid="scene-canvas"]');
+  await page.getByRole('status').filter({ hasText: 'Loading scene view' }).waitFor({ state: 'detached' });
+}
+
+/** Opens the launcher on a cleared local workspace and creates a project from a template (the empty one by default). */
+export async function openEditorOnNewProject(template: RegExp = /Empty Project/): Promise<EditorWebSession> {
+  const session = await openLauncher();
+  const { page } = session;
+  await page.getByRole('button', { name: 'New Project' }).click();
+  await page.getByRole('option', { name: template }).click();
+  await page.getByRole('button', { name: 'Create' }).click();
+  await waitForSceneView(page);
+  return session;
+}
+
+/** Puts the document into the local workspace and opens it from the launcher, as a project saved earlier. */
+export async function openEditorOnProject(project: ProjectData): Promise<EditorWebSession> {
+  const session = await openLauncher();
+  const { page } = session;
+  await page.evaluate(({ key, text }) => localStorage.setItem(key, text), { key: LOCAL_WORKSPACE_KEY, text: JSON.stringify(project) });
+  await page.reload();
+  await page.locator('button[title="Local workspace"]').click();
+  await waitForSceneView(page);
+  return session;
 }
 
 /** Saves to the local workspace with Ctrl+S (the browser's save) and reads the stored document back. */
