@@ -1,7 +1,8 @@
 // The bottom dock's authoring panels in the built editor page: an input action whose key is
 // captured from a real key press, a two-line dialogue with a choice written in the Dialogue Editor,
 // a sprite whose position is keyed on the animation timeline and scrubbed, the animator graph and
-// its live state in Play, the touch layout dragged over the scene view, and a sprite clip.
+// its live state in Play (also when a script written in the script editor flips a parameter), the
+// touch layout dragged over the scene view, and a sprite clip.
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
@@ -276,6 +277,79 @@ describe('animator live state', () => {
     await expect.poll(() => live.textContent(), { timeout: 5000 }).toBe('State 2');
     await expect.poll(() => page.locator('.velto-animator-node.is-live').textContent()).toContain('State 2');
     await page.screenshot({ path: path.join(shotsDir, 'animator-live.png') });
+    await page.getByRole('button', { name: 'Stop' }).click();
+    await expect.poll(() => live.count()).toBe(0);
+    expect(errors).toEqual([]);
+  });
+
+  // The script is written in the script editor: a first draft with a type error on the animator's
+  // parameter setter shows the engine's types reach the editor, the fixed one is saved and attached.
+  const openOnJump = (value: string) => `import { Script, Input, Animator, RuntimeAnimator } from '@engine/runtime';
+
+export default class OpenOnJump extends Script {
+  update() {
+    if (!Input.isJustPressed('Jump')) return;
+    const animator = this.entity.getComponent(Animator) as RuntimeAnimator | undefined;
+    animator?.setBool('Open', ${value});
+  }
+}
+`;
+
+  async function writeScript(name: string, draft: string, problem: string, final: string): Promise<void> {
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(session.server.url).origin });
+    await page.getByRole('tab', { name: /Project \/ Assets/ }).click();
+    await page.getByRole('button', { name: 'Script', exact: true }).click();
+    const dialog = page.getByRole('dialog', { name: 'Create TypeScript Script' });
+    await dialog.getByLabel('Name').fill(name);
+    await dialog.getByRole('button', { name: 'Create Script' }).click();
+    const editor = page.locator('.velto-code-editor[data-pane="primary"]');
+    const problems = page.getByRole('region', { name: 'TypeScript problems' });
+    for (const [source, listed] of [[draft, problem], [final, 'No TypeScript problems in open scripts.']]) {
+      // Pasted, as the editor leaves pasted text as it is (typing would auto-indent and auto-close).
+      await page.evaluate((text) => navigator.clipboard.writeText(text), source);
+      await editor.locator('.view-lines').click();
+      await page.keyboard.press('Control+a');
+      await page.keyboard.press('Control+v');
+      await problems.getByText(listed).waitFor({ timeout: 30000 });
+    }
+    await page.screenshot({ path: path.join(shotsDir, 'animator-script.png') });
+    await page.keyboard.press('Control+s');
+    await page.getByRole('tab', { name: 'Console' }).click();
+    await page.locator('.velto-console-message', { hasText: `${name}.ts saved and compiled` }).first().waitFor({ timeout: 30000 });
+    await page.getByRole('button', { name: `Close ${name}.ts` }).click();
+    await page.getByTestId('scene-canvas').waitFor();
+  }
+
+  it('moves on when a script sets the transition\'s bool parameter on a key press, and not before', async () => {
+    await writeScript('OpenOnJump', openOnJump("'yes'"), "Argument of type 'string' is not assignable to parameter of type 'boolean'.", openOnJump('true'));
+    await page.getByRole('treeitem', { name: /Sprite/ }).click();
+    const inspector = page.getByRole('region', { name: 'Inspector' });
+    await inspector.getByRole('button', { name: 'Add Script' }).click();
+    await inspector.getByRole('button', { name: 'OpenOnJump.ts', exact: true }).waitFor();
+
+    await inspector.getByRole('button', { name: 'Open Animator Controller' }).click();
+    await page.getByRole('textbox', { name: 'Parameter name' }).fill('Open');
+    await page.getByRole('textbox', { name: 'Parameter name' }).press('Enter');
+    await page.getByRole('button', { name: /Clip 1 → State 2/ }).click();
+    await page.getByRole('checkbox', { name: 'Has Exit Time' }).uncheck();
+    await page.locator('.velto-animator-inspector').getByRole('button', { name: 'Add', exact: true }).click();
+    expect(await page.getByRole('combobox', { name: 'Condition parameter' }).locator('option:checked').textContent()).toBe('Open');
+    expect(await page.getByRole('combobox', { name: 'Condition value' }).inputValue()).toBe('true');
+    await page.getByRole('button', { name: /Clip 1 → State 2.*1 condition/ }).waitFor();
+
+    const live = page.locator('output[aria-label="Current state"]');
+    const liveNode = page.locator('.velto-animator-node.is-live');
+    await page.getByRole('button', { name: 'Play', exact: true }).click();
+    await expect.poll(() => live.textContent()).toBe('Clip 1');
+    await page.getByTestId('scene-canvas').click();
+    // Without the key the bool stays false and the state stays put.
+    await page.waitForTimeout(600);
+    expect(await live.textContent()).toBe('Clip 1');
+    expect(await liveNode.textContent()).toContain('Clip 1');
+    await page.keyboard.press('Space');
+    await expect.poll(() => live.textContent(), { timeout: 5000 }).toBe('State 2');
+    await expect.poll(() => liveNode.textContent()).toContain('State 2');
+    await page.screenshot({ path: path.join(shotsDir, 'animator-live-parameter.png') });
     await page.getByRole('button', { name: 'Stop' }).click();
     await expect.poll(() => live.count()).toBe(0);
     expect(errors).toEqual([]);
