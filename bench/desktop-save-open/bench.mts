@@ -87,6 +87,7 @@ try {
   const host = await startDesktopHost({ display, home });
   const pageOpen: PageFigure[] = [];
   const pageSave: PageFigure[] = [];
+  const pageSaveChanged: PageFigure[] = [];
   // The same page doing nothing for a second: what the display itself allows here.
   let idleStall = 0;
   try {
@@ -99,7 +100,31 @@ try {
           `window.veltoDesktop.openRecentProject(${JSON.stringify(pageProject)}).then((opened) => { window.__benchOpened = opened; })`,
         ),
       );
-      pageSave.push(await timedInPage(page, 'window.veltoDesktop.saveProjectFile({ project: window.__benchOpened.project })'));
+      pageSave.push(
+        await timedInPage(
+          page,
+          'window.veltoDesktop.saveProjectFile({ project: window.__benchOpened.project }).then((saved) => { window.__benchLatest = saved.project; })',
+        ),
+      );
+    }
+    // Unchanged assets travel as references to what the host last answered; a document whose
+    // every image changed since (one base64 letter each, made before the clock starts) sends
+    // all 50 MB, like the first save of a newly imported project.
+    for (let round = 0; round <= ROUNDS; round += 1) {
+      await page.evaluate<void>(`(() => {
+        const project = window.__benchLatest;
+        const letter = 'ABCDEFGH'[${round}];
+        // Parsed again, as a file read would give it: a flat string, not a join of three.
+        const edited = (src) => JSON.parse(JSON.stringify(src.slice(0, 40) + letter + src.slice(41)));
+        const assets = project.assets.map((asset) => ({ ...asset, src: edited(asset.src) }));
+        window.__benchChanged = { ...project, assets };
+      })()`);
+      pageSaveChanged.push(
+        await timedInPage(
+          page,
+          'window.veltoDesktop.saveProjectFile({ project: window.__benchChanged }).then((saved) => { window.__benchLatest = saved.project; })',
+        ),
+      );
     }
     // Measured after the rounds: right after start-up the page is still settling.
     idleStall = (await timedInPage(page, 'new Promise((resolve) => setTimeout(resolve, 1000))')).stall;
@@ -134,6 +159,7 @@ try {
   console.log(`longest frame gap of the idle page over one second: ${idleStall.toFixed(0)} ms (baseline)`);
   report('open (openRecentProject)', pageOpen, cliOpen);
   report('save (saveProjectFile)', pageSave, cliSave);
+  report('save (saveProjectFile), every asset changed', pageSaveChanged, cliSave);
 } finally {
   await display.stop();
   rmSync(work, { recursive: true, force: true });

@@ -27,6 +27,7 @@ const char* reason_phrase(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
     case 413: return "Payload Too Large";
     case 422: return "Unprocessable Content";
     default: return "Error";
@@ -82,10 +83,13 @@ Result<BulkRequest> parse_bulk_request(std::string_view head) {
   return request;
 }
 
-std::string bulk_response_head(int status, std::optional<size_t> body_length) {
+std::string bulk_response_head(int status, std::optional<size_t> body_length, std::optional<uint64_t> answer) {
   const std::string length = body_length ? "\r\nContent-Length: " + std::to_string(*body_length) : "";
+  const std::string numbered = answer ? "\r\n" + std::string(kBulkAnswerHeader) + ": " + std::to_string(*answer) +
+                                            "\r\nAccess-Control-Expose-Headers: " + kBulkAnswerHeader
+                                      : "";
   return "HTTP/1.1 " + std::to_string(status) + " " + reason_phrase(status) +
-         "\r\nContent-Type: application/json; charset=utf-8" + length +
+         "\r\nContent-Type: application/json; charset=utf-8" + length + numbered +
          "\r\nAccess-Control-Allow-Origin: " + kBulkOrigin + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
 }
 

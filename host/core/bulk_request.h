@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,10 +37,15 @@ struct BulkRequest {
 // The error text says what is wrong, for the 4xx answer.
 Result<BulkRequest> parse_bulk_request(std::string_view head);
 
+// The header that numbers an answer whose assets the host remembers (core/bulk_reply.h).
+inline constexpr const char* kBulkAnswerHeader = "X-Velto-Answer";
+
 // The status line and headers of an answer with `body_length` bytes of JSON;
 // without a length the body runs to the end of the connection (it is written
-// while it is being made).
-std::string bulk_response_head(int status, std::optional<size_t> body_length);
+// while it is being made). `answer` is the number of remembered assets, shown
+// to the page.
+std::string bulk_response_head(int status, std::optional<size_t> body_length,
+                               std::optional<uint64_t> answer = std::nullopt);
 
 // A fresh random token (32 hexadecimal digits).
 std::string new_bulk_token();

@@ -86,9 +86,9 @@ void BulkConnection::answer(int status, std::string_view json) {
   fd_ = -1;
 }
 
-void BulkConnection::answer_value(const nlohmann::json& value) {
+void BulkConnection::answer_value(const nlohmann::json& value, std::optional<uint64_t> answer) {
   if (fd_ < 0) return;
-  if (send_all(fd_, bulk_response_head(200, std::nullopt))) {
+  if (send_all(fd_, bulk_response_head(200, std::nullopt, answer))) {
     if (std::FILE* out = socket_stream(fd_)) {
       std::setvbuf(out, nullptr, _IOFBF, size_t{1} << 20);
       write_compact_text(out, value);

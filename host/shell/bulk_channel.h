@@ -4,6 +4,7 @@
 // UTF-8 bytes; the GUI thread never touches them.
 #pragma once
 
+#include <optional>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -28,7 +29,8 @@ class BulkConnection {
   void answer(int status, std::string_view json);
   // Writes a successful result while the fast writer makes its text, so the
   // page receives the first bytes of a large document at once.
-  void answer_value(const nlohmann::json& value);
+  // `answer` numbers the remembered assets of this answer, for the page.
+  void answer_value(const nlohmann::json& value, std::optional<uint64_t> answer = std::nullopt);
 
  private:
   int fd_;

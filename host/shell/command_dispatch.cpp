@@ -37,21 +37,47 @@ Result<nlohmann::json> guarded(Fn&& fn) {
 // Called on the worker that runs the command, so large documents are parsed
 // off the GUI thread.
 Result<nlohmann::json> Shell::run_declared(const CommandSpec& entry, std::string_view args_text,
-                                           const std::string& label, const EventEmitter& emit,
-                                           nlohmann::json* request_assets) {
+                                           const std::string& label, const EventEmitter& emit) {
   nlohmann::json args = nullptr;
   if (args_text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
     auto parsed = parse_json_text(args_text);
     if (!parsed) return fail("invalid arguments for command `" + entry.name + "`: " + parsed.error());
     args = std::move(parsed.value());
   }
+  return run_parsed(entry, std::move(args), label, emit);
+}
+
+Result<nlohmann::json> Shell::run_parsed(const CommandSpec& entry, nlohmann::json args, const std::string& label,
+                                         const EventEmitter& emit) {
   if (auto problem = check_arguments(entry, args); !problem.empty()) return fail(problem);
-  if (request_assets != nullptr) {
-    if (const nlohmann::json* carried = carried_assets(args)) *request_assets = *carried;
-  }
   if (args.is_null()) args = nlohmann::json::object();
   CommandContext context{*state_, env_, emit, label};
   return guarded([&] { return entry.handler(std::move(args), context); });
+}
+
+void Shell::run_bulk(BulkConnection& connection, const CommandSpec& entry, std::string_view args_text,
+                     const std::string& label, const EventEmitter& emit) {
+  const auto refuse = [&](int status, const std::string& message) {
+    connection.answer(status, to_compact_text(nlohmann::json(message)));
+  };
+  nlohmann::json args = nullptr;
+  if (args_text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+    auto parsed = parse_json_text(args_text);
+    if (!parsed) return refuse(422, "invalid arguments for command `" + entry.name + "`: " + parsed.error());
+    args = std::move(parsed.value());
+  }
+  // The page keeps what it sent and what it was last given: unchanged assets travel as references.
+  nlohmann::json request_assets;
+  if (nlohmann::json* carried = carried_assets(args)) {
+    if (auto resolved = answers_.resolve(label, *carried); !resolved) return refuse(kStaleAnswerStatus, resolved.error());
+    request_assets = *carried;
+  }
+  Result<nlohmann::json> result = run_parsed(entry, std::move(args), label, emit);
+  if (!result.ok()) return refuse(422, result.error());
+  std::optional<uint64_t> number;
+  if (const nlohmann::json* answered = carried_assets(result.value())) number = answers_.remember(label, *answered);
+  refer_to_request_assets(request_assets, result.value());
+  connection.answer_value(result.value(), number);
 }
 
 void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QString& command, const QString& args_json) {
@@ -122,15 +148,7 @@ void Shell::invoke_bulk(std::shared_ptr<BulkConnection> connection, const std::s
   // Window operations and the GUI thread's own commands keep to the web channel.
   if (entry->runs_on == RunsOn::Main) return refuse(422, "command `" + name + "` is called through the web channel");
   pool_for(*entry).start([this, connection, entry, label, args = std::move(args_text), emit = emitter()] {
-    // The page keeps the assets it sent: those the command returns unchanged go back as references.
-    nlohmann::json request_assets;
-    Result<nlohmann::json> result = run_declared(*entry, args, label, emit, &request_assets);
-    if (result.ok()) {
-      refer_to_request_assets(request_assets, result.value());
-      connection->answer_value(result.value());
-    } else {
-      connection->answer(422, to_compact_text(nlohmann::json(result.error())));
-    }
+    run_bulk(*connection, *entry, args, label, emit);
   });
 }
 

@@ -126,6 +126,7 @@ void Shell::forget_window(ShellWindow* window) {
   if (found != windows_.end() && found->second == window) {
     windows_.erase(found);
     bulk_->close_window(window->label());
+    answers_.forget(window->label());
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bulk_reply.h"
 #include "core/commands.h"
 #include "core/desktop_state.h"
 #include "core/preview_window.h"
@@ -75,9 +76,14 @@ class Shell : public QObject {
   // A call over the loopback channel (on its thread); answered from the worker that runs it.
   void invoke_bulk(std::shared_ptr<BulkConnection> connection, const std::string& label, const std::string& name,
                    std::string&& args_text);
-  // With `request_assets`, the arguments' asset list is copied there before the command runs.
   Result<nlohmann::json> run_declared(const CommandSpec& entry, std::string_view args_text, const std::string& label,
-                                      const EventEmitter& emit, nlohmann::json* request_assets = nullptr);
+                                      const EventEmitter& emit);
+  Result<nlohmann::json> run_parsed(const CommandSpec& entry, nlohmann::json args, const std::string& label,
+                                    const EventEmitter& emit);
+  // A loopback call: its references to the window's last answer resolved, and its answer's
+  // unchanged assets sent as references to the call's own.
+  void run_bulk(BulkConnection& connection, const CommandSpec& entry, std::string_view args_text,
+                const std::string& label, const EventEmitter& emit);
   QThreadPool& pool_for(const CommandSpec& entry);
   void answer(const QPointer<ShellWindow>& caller, const QString& id, const Result<nlohmann::json>& result);
 
@@ -94,6 +100,7 @@ class Shell : public QObject {
   CommandRegistry registry_;
   std::unique_ptr<EventHub> hub_;
   std::unique_ptr<BulkChannel> bulk_;
+  AnswerMemories answers_;
   QThreadPool tasks_;
   QThreadPool files_;  // one thread: file commands in order, off the GUI thread
   std::atomic<bool> closing_{false};

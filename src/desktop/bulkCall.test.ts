@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { HostError } from '../shared/utils/errors';
-import { bulkInvoke, createBulkWorkerHalf, encodeBatch, type BatchEncoder, type BulkFromWorker, type BulkToWorker, type BulkWorkerPort, type FetchFn } from './bulkCall';
+import { AnswerMemory } from './answerMemory';
+import { bulkInvoke, bulkInvokeRemembering, createBulkWorkerHalf, encodeBatch, type BatchEncoder, type BulkFromWorker, type BulkToWorker, type BulkWorkerPort, type FetchFn } from './bulkCall';
 
 /** Both halves in one thread: messages go through structuredClone as they would between threads. */
 function pairedWorker(fetchFn: FetchFn, encoders: BatchEncoder[] = []): BulkWorkerPort & { sent: BulkToWorker[]; terminated: boolean } {
@@ -78,19 +79,79 @@ describe('a call over the loopback channel', () => {
     // Like a save: the host refreshes asset 1 and refers to the others by their index in the call.
     const refreshing: FetchFn = async (_url, init) => {
       const args = JSON.parse(await init.body.text()) as { projectPath: string; project: { assets: unknown[] } };
-      const assets = args.project.assets.map((asset, index) => (index === 1 ? { ...(asset as object), sourcePath: 'assets/b.png' } : { $sameAsRequest: index }));
+      const assets = args.project.assets.map((_asset, index) =>
+        index === 1 ? { $sameAsRequest: index, $with: { sourcePath: 'assets/b.png' }, $without: ['src'] } : { $sameAsRequest: index },
+      );
       return { ok: true, text: async () => JSON.stringify({ path: args.projectPath, project: { ...args.project, assets } }) };
     };
     const document = project(3);
     const answer = (await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(refreshing))) as { project: typeof document };
     expect(answer.project.assets[0]).toBe(document.assets[0]);
     expect(answer.project.assets[2]).toBe(document.assets[2]);
-    expect(answer.project.assets[1]).toEqual({ ...document.assets[1], sourcePath: 'assets/b.png' });
+    expect(answer.project.assets[1]).toEqual({ id: 'asset_1', sourcePath: 'assets/b.png' });
+    expect(document.assets[1]).toHaveProperty('src');
 
     const wrong: FetchFn = async () => ({ ok: true, text: async () => JSON.stringify({ path: '/g/a.velto', project: { assets: [{ $sameAsRequest: 5 }] } }) });
     await expect(bulkInvoke('u', { projectPath: '/g/a.velto', project: project(2) }, pairedWorker(wrong))).rejects.toThrow(
       'The Velto host referred to an asset the call did not send (5)',
     );
+  });
+
+  /**
+   * A host that answers like Velto's: numbers each answer that carries assets, remembers them,
+   * resolves a call's references to its last answer, refuses references to any other with 409,
+   * and refers back to the call's own assets for those it returns unchanged.
+   */
+  function rememberingHost() {
+    let last: { number: number; assets: unknown[] } | null = null;
+    let numbers = 0;
+    const bodies: number[] = [];
+    const fetchFn: FetchFn = async (_url, init) => {
+      const text = await init.body.text();
+      bodies.push(text.length);
+      const args = JSON.parse(text) as { projectPath: string; project: { assets: unknown[] } };
+      const refused = { ok: false, status: 409, text: async () => JSON.stringify('The call refers to assets of an earlier answer') };
+      const sent: unknown[] = [];
+      for (const asset of args.project.assets) {
+        const reference = (asset as { $sameAsAnswer?: [number, number] }).$sameAsAnswer;
+        if (!reference) sent.push(asset);
+        else if (last === null || reference[0] !== last.number || last.assets[reference[1]] === undefined) return refused;
+        else sent.push(last.assets[reference[1]]);
+      }
+      numbers += 1;
+      last = { number: numbers, assets: sent };
+      const number = numbers;
+      const assets = sent.map((_asset, index) => ({ $sameAsRequest: index }));
+      return {
+        ok: true,
+        status: 200,
+        headers: { get: (name: string) => (name === 'X-Velto-Answer' ? String(number) : null) },
+        text: async () => JSON.stringify({ path: args.projectPath, project: { ...args.project, assets } }),
+      };
+    };
+    return { fetchFn, bodies, forgetAll: () => (last = null) };
+  }
+
+  it('a second save refers to the assets of the first answer and gets the same document back', async () => {
+    const host = rememberingHost();
+    const memory = new AnswerMemory();
+    const big = { ...project(0), assets: Array.from({ length: 4 }, (_, i) => ({ id: `asset_${i}`, src: `data:image/png;base64,${String(i).repeat(5000)}` })) };
+    const save = (document: typeof big) =>
+      bulkInvokeRemembering('u', { projectPath: '/g/a.velto', project: document }, () => pairedWorker(host.fetchFn), () => undefined, memory) as Promise<{ project: typeof big }>;
+    const first = await save(big);
+    expect(first.project).toEqual(big);
+    // One asset changed since: only it travels in full.
+    const edited = { ...first.project, assets: first.project.assets.map((asset, i) => (i === 2 ? { ...asset, src: 'data:image/png;base64,AAAA' } : asset)) };
+    const second = await save(edited);
+    expect(second.project).toEqual(edited);
+    expect(host.bodies[1]).toBeLessThan(host.bodies[0] / 10);
+
+    // A host that lost its answer refuses the references; the call is made again in full.
+    host.forgetAll();
+    const third = await save(second.project);
+    expect(third.project).toEqual(edited);
+    expect(host.bodies).toHaveLength(4);
+    expect(host.bodies[3]).toBeGreaterThan(host.bodies[0] / 2);
   });
 
   it('answers without a document pass whole', async () => {

@@ -4,6 +4,7 @@
 // POSTs them to the host, and parses the host's answer. The page's thread
 // never stringifies, encodes or parses the whole document, so it keeps drawing.
 import { errorMessage, HostError } from '../shared/utils/errors';
+import type { AnswerMemory } from './answerMemory';
 import { attachAssets, batches, detachAssets, jsonPieces, resolveRequestReferences } from './bulkPieces';
 
 export type BulkToWorker =
@@ -12,10 +13,10 @@ export type BulkToWorker =
   | { type: 'send' };
 
 export type BulkFromWorker =
-  | { type: 'result'; shell: unknown; holder: string[] | null }
+  | { type: 'result'; shell: unknown; holder: string[] | null; answer: number | null }
   | { type: 'assets'; items: unknown[] }
   | { type: 'end' }
-  | { type: 'failure'; message: string; fromHost: boolean };
+  | { type: 'failure'; message: string; fromHost: boolean; stale?: boolean };
 
 /** What the page needs of a worker (a real Worker, or a stand-in in tests). */
 export interface BulkWorkerPort {
@@ -32,6 +33,13 @@ const SLICE_MS = 8;
 
 export const BULK_CALL_FAILED_MESSAGE = 'The call to the Velto host failed';
 
+// The host's refusal of a call that referred to assets of an answer it no longer holds.
+const STALE_ANSWER_STATUS = 409;
+const ANSWER_HEADER = 'X-Velto-Answer';
+
+/** A call the host refused for its references to an earlier answer: made again in full. */
+export class StaleAnswerError extends Error {}
+
 function nextTask(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
@@ -45,11 +53,14 @@ export function bulkInvoke(
   args: Record<string, unknown>,
   worker: BulkWorkerPort,
   release: (worker: BulkWorkerPort) => void = (done) => done.terminate(),
+  memory: AnswerMemory | null = null,
 ): Promise<unknown> {
   return new Promise((resolve, reject) => {
     const detached = detachAssets(args);
+    const sending = memory ? memory.references(detached.assets) : detached.assets;
     let shell: unknown = null;
     let holder: string[] | null = null;
+    let answer: number | null = null;
     const assets: unknown[] = [];
     const finish = (outcome: () => void, reusable = true) => {
       worker.onmessage = null;
@@ -64,6 +75,7 @@ export function bulkInvoke(
         case 'result':
           shell = data.shell;
           holder = data.holder;
+          answer = data.answer;
           break;
         case 'assets':
           for (const item of data.items) assets.push(item);
@@ -71,14 +83,19 @@ export function bulkInvoke(
         case 'end':
           finish(() => {
             try {
-              resolve(attachAssets(shell, holder, resolveRequestReferences(assets, detached.assets)));
+              const resolved = resolveRequestReferences(assets, detached.assets);
+              if (memory && answer !== null && holder !== null) memory.remember(answer, resolved);
+              resolve(attachAssets(shell, holder, resolved));
             } catch (error) {
               reject(error);
             }
           });
           break;
         case 'failure':
-          finish(() => reject(data.fromHost ? new HostError(data.message) : new Error(data.message)));
+          finish(() => {
+            if (data.stale) reject(new StaleAnswerError(data.message));
+            else reject(data.fromHost ? new HostError(data.message) : new Error(data.message));
+          });
           break;
       }
     };
@@ -88,7 +105,7 @@ export function bulkInvoke(
     void (async () => {
       worker.postMessage({ type: 'start', url, shell: detached.shell, holder: detached.holder });
       let sliceStart = performance.now();
-      for (const items of batches(detached.assets, ASSETS_PER_MESSAGE)) {
+      for (const items of batches(sending, ASSETS_PER_MESSAGE)) {
         worker.postMessage({ type: 'assets', items });
         if (performance.now() - sliceStart > SLICE_MS) {
           await nextTask();
@@ -100,7 +117,30 @@ export function bulkInvoke(
   });
 }
 
-export type FetchFn = (url: string, init: { method: string; body: Blob }) => Promise<{ ok: boolean; text(): Promise<string> }>;
+/**
+ * A call that refers to the assets of the host's last answer where it can (`memory`), made
+ * again in full when the host no longer holds that answer.
+ */
+export async function bulkInvokeRemembering(
+  url: string,
+  args: Record<string, unknown>,
+  nextWorker: () => BulkWorkerPort,
+  release: (worker: BulkWorkerPort) => void,
+  memory: AnswerMemory,
+): Promise<unknown> {
+  try {
+    return await bulkInvoke(url, args, nextWorker(), release, memory);
+  } catch (reason) {
+    if (!(reason instanceof StaleAnswerError)) throw reason;
+    memory.forget();
+    return bulkInvoke(url, args, nextWorker(), release, memory);
+  }
+}
+
+export type FetchFn = (
+  url: string,
+  init: { method: string; body: Blob },
+) => Promise<{ ok: boolean; status?: number; headers?: { get(name: string): string | null }; text(): Promise<string> }>;
 
 /** A batch of records as the comma-separated JSON texts of its items, ready for a request body. */
 export function encodeBatch(items: unknown[]): Blob {
@@ -127,12 +167,18 @@ export function createBulkWorkerHalf(post: (message: BulkFromWorker) => void, fe
   let parts: Array<Promise<Blob>> = [];
 
   async function send(): Promise<void> {
-    let answer: { ok: boolean; text: string };
+    let answer: { ok: boolean; status: number | undefined; number: number | null; text: string };
     try {
       const encoded = await Promise.all(parts);
       const body = new Blob(jsonPieces(shell, holder, encoded), { type: 'text/plain' });
       const response = await fetchFn(url, { method: 'POST', body });
-      answer = { ok: response.ok, text: await response.text() };
+      const numbered = Number(response.headers?.get(ANSWER_HEADER) ?? Number.NaN);
+      answer = {
+        ok: response.ok,
+        status: response.status,
+        number: Number.isSafeInteger(numbered) ? numbered : null,
+        text: await response.text(),
+      };
     } catch (reason) {
       post({ type: 'failure', message: errorMessage(reason, BULK_CALL_FAILED_MESSAGE), fromHost: false });
       return;
@@ -145,11 +191,12 @@ export function createBulkWorkerHalf(post: (message: BulkFromWorker) => void, fe
     }
     if (!answer.ok) {
       // A refusal's body is the host's text as a JSON string.
-      post({ type: 'failure', message: typeof value === 'string' ? value : answer.text, fromHost: true });
+      const message = typeof value === 'string' ? value : answer.text;
+      post({ type: 'failure', message, fromHost: true, stale: answer.status === STALE_ANSWER_STATUS });
       return;
     }
     const detached = detachAssets(value);
-    post({ type: 'result', shell: detached.shell, holder: detached.holder });
+    post({ type: 'result', shell: detached.shell, holder: detached.holder, answer: answer.number });
     for (const items of batches(detached.assets, ASSETS_PER_MESSAGE)) post({ type: 'assets', items });
     post({ type: 'end' });
   }

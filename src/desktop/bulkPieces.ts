@@ -74,20 +74,33 @@ function markedShell(shell: unknown, holder: string[]): unknown {
   return { ...record, [key]: markedShell(record[key], rest) };
 }
 
-// The host answers an asset it returns exactly as the call sent it with a reference to the call's
-// asset at that index, instead of sending its text back.
+// The host answers an asset it made from one the call sent with a reference to the call's asset
+// at that index and the members that differ ("$with") or are gone ("$without"), instead of
+// sending its data URL back.
 const SAME_AS_REQUEST = '$sameAsRequest';
+const WITH = '$with';
+const WITHOUT = '$without';
 
-/** The answer's assets with each reference to the call's own assets replaced by that asset. */
+function referredAsset(reference: Record<string, unknown>, sent: unknown[]): unknown {
+  const index = reference[SAME_AS_REQUEST];
+  const base = typeof index === 'number' && Number.isInteger(index) ? sent[index] : undefined;
+  const changes = reference[WITH] ?? {};
+  const gone = reference[WITHOUT] ?? [];
+  if (!isRecord(base) || !isRecord(changes) || !Array.isArray(gone)) {
+    throw new Error(`The Velto host referred to an asset the call did not send (${String(index)})`);
+  }
+  if (reference[WITH] === undefined && gone.length === 0) return base;
+  const asset: Record<string, unknown> = { ...base, ...changes };
+  for (const key of gone) delete asset[String(key)];
+  return asset;
+}
+
+/** The answer's assets with each reference to the call's own assets replaced by the asset it names. */
 export function resolveRequestReferences(answered: unknown[], sent: unknown[]): unknown[] {
   return answered.map((asset) => {
-    if (!isRecord(asset)) return asset;
-    const index = asset[SAME_AS_REQUEST];
-    if (typeof index !== 'number' || Object.keys(asset).length !== 1) return asset;
-    if (!Number.isInteger(index) || index < 0 || index >= sent.length) {
-      throw new Error(`The Velto host referred to an asset the call did not send (${index})`);
-    }
-    return sent[index];
+    if (!isRecord(asset) || !(SAME_AS_REQUEST in asset)) return asset;
+    const extra = Object.keys(asset).filter((key) => key !== SAME_AS_REQUEST && key !== WITH && key !== WITHOUT);
+    return extra.length > 0 ? asset : referredAsset(asset, sent);
   });
 }
 

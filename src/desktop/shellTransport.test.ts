@@ -96,7 +96,7 @@ describe('shell transport with the loopback channel', () => {
           if (message.type === 'start') url = message.url;
           if (message.type === 'send') {
             setTimeout(() => {
-              port.onmessage?.({ data: { type: 'result', shell: { via: url }, holder: null } });
+              port.onmessage?.({ data: { type: 'result', shell: { via: url }, holder: null, answer: null } });
               port.onmessage?.({ data: { type: 'end' } });
             }, 0);
           }

@@ -4,7 +4,8 @@
 // the shell (a plain browser) have no such object. Every failure is an Error: a
 // command the host refused rejects with a HostError carrying the host's text.
 import { errorMessage, HostError } from '../shared/utils/errors';
-import { bulkInvoke, type BulkWorkerPort } from './bulkCall';
+import { AnswerMemory } from './answerMemory';
+import { bulkInvokeRemembering, type BulkWorkerPort } from './bulkCall';
 import { HOST_FILE_COMMANDS, type HostCommandName, type HostCommands } from './hostCommands';
 
 type Handler<A extends unknown[]> = (...args: A) => void;
@@ -131,6 +132,8 @@ export function createShellTransport(ready: Promise<ShellHostObject>, bulk?: Bul
       () => null,
     ).then((url) => (typeof url === 'string' ? url : null)));
 
+  // The assets of the host's last answer, which later calls refer to instead of sending them again.
+  const answers = new AnswerMemory();
   // Workers are kept between calls: starting one costs more than a small call.
   const idleWorkers: BulkWorkerPort[] = [];
   const release = (worker: BulkWorkerPort) => void idleWorkers.push(worker);
@@ -154,7 +157,7 @@ export function createShellTransport(ready: Promise<ShellHostObject>, bulk?: Bul
   const invoke: RawInvokeFn = async (command: string, args: Record<string, unknown> = {}) => {
     if (bulk && fileCommands.has(command)) {
       const url = await bulkEndpoint();
-      if (url !== null) return bulkInvoke(url + command, args, takeWorker(bulk), release);
+      if (url !== null) return bulkInvokeRemembering(url + command, args, () => takeWorker(bulk), release, answers);
     }
     return channelInvoke(command, args);
   };

@@ -199,15 +199,22 @@ TEST_F(SavedProject, ATouchedFileReopensAsChangedAndTheNextSaveClearsIt) {
   EXPECT_EQ(open()["assets"][0]["sourceChanged"], false);
 }
 
-TEST_F(SavedProject, AnAnswerRefersToTheRequestForEveryAssetTheSaveLeftAsItWas) {
-  // The first save gives new assets their file metadata, so they go back in full; saving that
-  // document again changes nothing, and every asset is then a reference to the request's.
+TEST_F(SavedProject, AnAnswerSendsBackOnlyTheFileMetadataASaveGaveItsAssets) {
+  // The first save gives a new image its file metadata: that alone goes back, not its data URL.
+  // Saving the refreshed document again changes nothing, and every asset is a bare reference.
   const json project =
       minimal_project(json::array({image_asset("a", "a.png"), json{{"id", "f"}, {"type", "sprite-frame"}}}));
   const json first_args = {{"projectPath", path.string()}, {"project", project}};
   json first = opened_project_value(std::move(save_project_file(state, path, project)).value());
-  EXPECT_EQ(refer_to_request_assets(*carried_assets(first_args), first), 1u);
-  EXPECT_TRUE(first["project"]["assets"][0].contains("sourcePath"));
+  const json refreshed_image = first["project"]["assets"][0];
+  EXPECT_EQ(refer_to_request_assets(*carried_assets(first_args), first), 2u);
+  const json& image = first["project"]["assets"][0];
+  EXPECT_EQ(image[kWithKey]["sourcePath"], "assets/a-a.png");
+  EXPECT_FALSE(image[kWithKey].contains("src"));
+  // The reference and its changes make the refreshed asset again.
+  json rebuilt = project["assets"][0];
+  rebuilt.update(image[kWithKey]);
+  EXPECT_EQ(rebuilt, refreshed_image);
   EXPECT_EQ(first["project"]["assets"][1], (json{{kSameAsRequestKey, 1}}));
 
   const json refreshed = save(project);
@@ -215,26 +222,6 @@ TEST_F(SavedProject, AnAnswerRefersToTheRequestForEveryAssetTheSaveLeftAsItWas) 
   EXPECT_EQ(refer_to_request_assets(refreshed["assets"], second), 2u);
   EXPECT_EQ(second["project"]["assets"], (json{{{kSameAsRequestKey, 0}}, {{kSameAsRequestKey, 1}}}));
   EXPECT_EQ(second["project"]["scenes"], refreshed["scenes"]);
-}
-
-TEST(BulkReply, ReferencesOnlyEqualObjectsAtTheSameIndex) {
-  const json request = json::array({json{{"id", "a"}}, json{{"id", "b"}}, 7, json{{"id", "d"}}});
-  // Longer than the request, an asset moved, a non-object entry, a changed one.
-  json result = {
-      {"path", "/p.velto"},
-      {"project",
-       {{"assets", json::array({json{{"id", "a"}}, json{{"id", "d"}}, 7, json{{"id", "b"}}, json{{"id", "e"}}})}}}};
-  EXPECT_EQ(refer_to_request_assets(request, result), 1u);
-  EXPECT_EQ(result["project"]["assets"],
-            json::array({json{{kSameAsRequestKey, 0}}, json{{"id", "d"}}, 7, json{{"id", "b"}}, json{{"id", "e"}}}));
-
-  // Values without an asset list are left alone.
-  for (json plain : {json(nullptr), json("text"), json{{"path", "/p"}}, json{{"assets", "none"}}}) {
-    const json before = plain;
-    EXPECT_EQ(refer_to_request_assets(request, plain), 0u);
-    EXPECT_EQ(plain, before);
-  }
-  EXPECT_EQ(carried_assets(json{{"assets", json::array()}, {"project", {{"assets", json::array({1})}}}})->size(), 0u);
 }
 
 TEST_F(SavedProject, SavingAStaleCopyFailsNamingTheFile) {
