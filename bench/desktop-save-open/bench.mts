@@ -3,7 +3,9 @@
 // real desktop host (first use and warm median), their ratios to
 // `velto invoke open_project_file` / `save_project_file` of the same run, and
 // the longest gap between display frames (requestAnimationFrame) in the page
-// while each ran: the time the window could not draw or take input.
+// while each ran: the time the window could not draw or take input. Saves are
+// timed twice: the document as opened (its assets travel as references to what
+// the host last answered) and one whose every image changed (all 50 MB sent).
 import { mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -93,6 +95,20 @@ try {
   try {
     const page = await host.connect(await host.waitForPage((target) => target.url === EDITOR_URL, 30000));
     await waitFor('window.veltoDesktop', () => page.evaluate<boolean>('!!window.veltoDesktop'), 30000);
+    // The bridge is there before the editor has painted its first frames; until then no frame
+    // comes at all, and that wait is the page starting, not the open. A user meets the first open
+    // once the window is drawn: wait for ten frames in a row at the display's pace.
+    await page.evaluate<void>(`new Promise((resolve) => {
+      let steady = 0;
+      let last = performance.now();
+      const frame = (now) => {
+        steady = now - last < 40 ? steady + 1 : 0;
+        last = now;
+        if (steady >= 10) resolve();
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    })`);
     for (let round = 0; round <= ROUNDS; round += 1) {
       pageOpen.push(
         await timedInPage(

@@ -61,9 +61,13 @@ nlohmann::json changes_from(const nlohmann::json& sent, nlohmann::json&& answere
 
 }  // namespace
 
-const nlohmann::json* carried_assets(const nlohmann::json& value) { return assets_in(value); }
+const nlohmann::json* carried_assets(const nlohmann::json& value) {
+  return assets_in(value);
+}
 
-nlohmann::json* carried_assets(nlohmann::json& value) { return assets_in(value); }
+nlohmann::json* carried_assets(nlohmann::json& value) {
+  return assets_in(value);
+}
 
 size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::json& result) {
   nlohmann::json* assets = carried_assets(result);

@@ -4,13 +4,13 @@
 // UTF-8 bytes; the GUI thread never touches them.
 #pragma once
 
-#include <optional>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>

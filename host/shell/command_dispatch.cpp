@@ -69,7 +69,8 @@ void Shell::run_bulk(BulkConnection& connection, const CommandSpec& entry, std::
   // The page keeps what it sent and what it was last given: unchanged assets travel as references.
   nlohmann::json request_assets;
   if (nlohmann::json* carried = carried_assets(args)) {
-    if (auto resolved = answers_.resolve(label, *carried); !resolved) return refuse(kStaleAnswerStatus, resolved.error());
+    if (auto resolved = answers_.resolve(label, *carried); !resolved)
+      return refuse(kStaleAnswerStatus, resolved.error());
     request_assets = *carried;
   }
   Result<nlohmann::json> result = run_parsed(entry, std::move(args), label, emit);

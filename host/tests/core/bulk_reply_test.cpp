@@ -9,23 +9,25 @@ namespace {
 
 using nlohmann::json;
 
-json same_as_answer(json answer, json index) { return json{{kSameAsAnswerKey, json::array({answer, index})}}; }
+json same_as_answer(json answer, json index) {
+  return json{{kSameAsAnswerKey, json::array({answer, index})}};
+}
 
 TEST(BulkReply, AnAnswerAssetRefersToTheRequestAssetAtItsIndexWithWhatDiffers) {
-  const json request = json::array({json{{"id", "a"}, {"src", "data:a"}, {"missing", true}},
-                                    json{{"id", "b"}}, 7, json{{"id", "d"}, {"size", 1}}});
+  const json request = json::array(
+      {json{{"id", "a"}, {"src", "data:a"}, {"missing", true}}, json{{"id", "b"}}, 7, json{{"id", "d"}, {"size", 1}}});
   // Longer than the request, an asset in another's place, a non-object entry, a refreshed one.
-  json result = {{"path", "/p.velto"},
-                 {"project",
-                  {{"assets", json::array({json{{"id", "a"}, {"src", "data:a"}, {"sourcePath", "assets/a.png"}},
-                                           json{{"id", "d"}}, 7, json{{"id", "d"}, {"size", 1}}, json{{"id", "e"}}})}}}};
+  json result = {
+      {"path", "/p.velto"},
+      {"project",
+       {{"assets", json::array({json{{"id", "a"}, {"src", "data:a"}, {"sourcePath", "assets/a.png"}}, json{{"id", "d"}},
+                                7, json{{"id", "d"}, {"size", 1}}, json{{"id", "e"}}})}}}};
   EXPECT_EQ(refer_to_request_assets(request, result), 3u);
-  EXPECT_EQ(result["project"]["assets"],
-            json::array({json{{kSameAsRequestKey, 0},
-                              {kWithKey, {{"sourcePath", "assets/a.png"}}},
-                              {kWithoutKey, json::array({"missing"})}},
-                         json{{kSameAsRequestKey, 1}, {kWithKey, {{"id", "d"}}}}, 7, json{{kSameAsRequestKey, 3}},
-                         json{{"id", "e"}}}));
+  EXPECT_EQ(result["project"]["assets"], json::array({json{{kSameAsRequestKey, 0},
+                                                           {kWithKey, {{"sourcePath", "assets/a.png"}}},
+                                                           {kWithoutKey, json::array({"missing"})}},
+                                                      json{{kSameAsRequestKey, 1}, {kWithKey, {{"id", "d"}}}}, 7,
+                                                      json{{kSameAsRequestKey, 3}}, json{{"id", "e"}}}));
 
   // Values without an asset list are left alone.
   for (json plain : {json(nullptr), json("text"), json{{"path", "/p"}}, json{{"assets", "none"}}}) {
