@@ -88,8 +88,12 @@ export const HOST_FILE_COMMANDS: readonly HostCommandName[] = [
   "open_recent_project",
   "get_recent_projects",
   "remember_recent_project",
+  "consume_opened_project",
   "save_project_file",
   "reimport_project_assets",
+  "set_mcp_live",
+  "get_mcp_config",
+  "sync_mcp_project",
   "read_game_save",
   "write_game_save",
 ];
