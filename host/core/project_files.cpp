@@ -78,6 +78,12 @@ Result<std::filesystem::path> canonical_path(const std::filesystem::path& path) 
   return canonical;
 }
 
+nlohmann::json opened_project_notice(const OpenedProject& opened) {
+  const auto id = opened.project.find("id");
+  const bool named = id != opened.project.end() && id->is_string() && !id->get_ref<const std::string&>().empty();
+  return {{"path", opened.path}, {"projectId", named ? *id : nlohmann::json(nullptr)}};
+}
+
 Status open_project_from_system(DesktopState& state, const EventEmitter& emit, const std::filesystem::path& path) {
   if (!supported_project_path(path)) return ok_status();
   auto canonical = canonical_path(path);
@@ -92,7 +98,9 @@ Status open_project_from_system(DesktopState& state, const EventEmitter& emit, c
   if (!stored) return fail(stored.error());
   if (emit) {
     try {
-      emit(kAllWindows, kProjectFileOpenedEvent, to_json_value(opened));
+      // The notice names the file and its identity; the document itself, which may be tens of
+      // megabytes, waits for consume_opened_project instead of crossing the GUI thread's channel.
+      emit(kAllWindows, kProjectFileOpenedEvent, opened_project_notice(opened));
     } catch (const std::exception& error) {
       return fail(error.what());
     }

@@ -38,6 +38,9 @@ Result<nlohmann::json> read_project(const std::filesystem::path& path);
 std::string path_text(const std::filesystem::path& path);
 
 OpenedProject opened_project(const std::filesystem::path& path, nlohmann::json document);
+// What the opened-file event carries: {path, projectId} (the id null when the
+// document has none); the page collects the document with consume_opened_project.
+nlohmann::json opened_project_notice(const OpenedProject& opened);
 // The JSON value of `opened`, moving the document instead of copying it.
 nlohmann::json opened_project_value(OpenedProject&& opened);
 
@@ -47,7 +50,8 @@ Result<std::filesystem::path> canonical_path(const std::filesystem::path& path);
 
 // A project handed over by the command line, the operating system or a second
 // launch: read it, make it the current and pending project, and emit
-// "velto:project-file-opened" to all windows. Unsupported paths are ignored.
+// "velto:project-file-opened" to all windows with its notice. Unsupported
+// paths are ignored.
 Status open_project_from_system(DesktopState& state, const EventEmitter& emit, const std::filesystem::path& path);
 
 // The first argument (program path included) that is a supported project path.

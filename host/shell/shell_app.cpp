@@ -179,13 +179,16 @@ void Shell::show_main_window() {
 }
 
 void Shell::open_from_launch(const LaunchRequest& request) {
-  if (auto path = open_project_argument(request.arguments)) {
-    (void)open_project_from_system(*state_, emitter(), *path);
-  }
+  if (auto path = open_project_argument(request.arguments)) open_in_background(*path);
 }
 
 void Shell::open_from_url(const QUrl& url) {
-  if (auto path = file_path_from_open_url(url)) (void)open_project_from_system(*state_, emitter(), *path);
+  if (auto path = file_path_from_open_url(url)) open_in_background(*path);
+}
+
+void Shell::open_in_background(const std::filesystem::path& path) {
+  // Reading a large project takes a while; the file thread does it, in turn with saves.
+  files_.start([this, path, emit = emitter()] { (void)open_project_from_system(*state_, emit, path); });
 }
 
 void Shell::deliver_event(const std::string& target_label, const QString& event, const QString& payload) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,8 @@ class Shell : public QObject {
 
  private:
   ShellWindow* create_window(const std::string& label);
+  // Reads a handed-over project on the file thread, then tells the pages.
+  void open_in_background(const std::filesystem::path& path);
   void forget_window(ShellWindow* window);
   void deliver_event(const std::string& target_label, const QString& event, const QString& payload);
 

@@ -483,6 +483,27 @@ describe('host events', () => {
     expect(received.map((opened) => [opened.path, opened.project.name])).toEqual([['/games/space-race.velto', 'space-race']]);
   });
 
+  it('an opened-file notice is recorded at once and its document collected from the host, once', async () => {
+    let waiting: OpenedProject | null = openedFrom('/games/space-race.velto', projectFixture({ id: 'p1', name: 'Untitled Project' }));
+    const shell = savingShell({
+      consume_opened_project: () => {
+        const taken = waiting;
+        waiting = null;
+        return taken;
+      },
+    });
+    const bridge = await setup(shell).bridge;
+    const received: OpenedProject[] = [];
+    bridge.onProjectFileOpened((opened) => received.push(opened));
+    shell.emit(EVENT_PROJECT_FILE_OPENED, { path: '/games/space-race.velto', projectId: 'p1' });
+    // A second notice for a document already collected (by the editor on mounting) does nothing.
+    shell.emit(EVENT_PROJECT_FILE_OPENED, { path: '/games/space-race.velto', projectId: 'p1' });
+    const saved = await bridge.saveProjectFile({ project: projectFixture({ id: 'p1' }) });
+    expect(saved?.path).toBe('/games/space-race.velto');
+    await flushPromises();
+    expect(received.map((opened) => [opened.path, opened.project.name])).toEqual([['/games/space-race.velto', 'space-race']]);
+  });
+
   it('an opened-file event whose remembering fails reaches no listener and leaves a warning', async () => {
     const shell = new FakeShell({
       remember_recent_project: () => {

@@ -21,6 +21,7 @@ import type {
   McpProjectChangedPayload,
   MenuCommandPayload,
   OpenedProject,
+  OpenedProjectNotice,
   PreviewStatePayload,
   SaveProjectRequest,
   Unsubscribe,
@@ -199,10 +200,27 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
     return save;
   }
 
-  async function onProjectFileOpenedEvent(payload: OpenedProject): Promise<void> {
-    record(payload);
+  // The host's notice names the file and its identity; the document waits in the host until it
+  // is collected (a document sent along, as older hosts did, is taken as it is).
+  async function collectOpened(payload: OpenedProject | OpenedProjectNotice): Promise<OpenedProject | null> {
+    if ('project' in payload) {
+      record(payload);
+      return payload;
+    }
+    currentPath = payload.path;
+    currentProjectId = payload.projectId ?? null;
+    remember(currentProjectId, payload.path);
+    // Null when the editor collected it already, on mounting.
+    const opened = await invoke('consume_opened_project');
+    if (opened !== null) record(opened);
+    return opened;
+  }
+
+  async function onProjectFileOpenedEvent(payload: OpenedProject | OpenedProjectNotice): Promise<void> {
     try {
-      const prepared = await prepare(payload);
+      const opened = await collectOpened(payload);
+      if (opened === null) return;
+      const prepared = await prepare(opened);
       await rememberRecent(prepared);
       for (const listener of [...openedListeners]) listener(prepared);
     } catch (reason) {
@@ -212,7 +230,7 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
 
   await Promise.all([
     invoke('shell:set_menu', { menu: APPLICATION_MENU }),
-    listen<OpenedProject>(EVENT_PROJECT_FILE_OPENED, (payload) => void onProjectFileOpenedEvent(payload)),
+    listen<OpenedProject | OpenedProjectNotice>(EVENT_PROJECT_FILE_OPENED, (payload) => void onProjectFileOpenedEvent(payload)),
     listen<McpProjectChangedPayload>(EVENT_MCP_PROJECT_CHANGED, (payload) => {
       for (const listener of [...mcpListeners]) listener(payload);
     }),

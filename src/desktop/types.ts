@@ -8,6 +8,12 @@ export interface OpenedProject {
   project: ProjectData;
 }
 
+/** The opened-file event: where the project is and its id; the document is collected apart. */
+export interface OpenedProjectNotice {
+  path: string;
+  projectId: string | null;
+}
+
 export type GamePreviewState = 'playing' | 'paused' | 'closed';
 
 export interface PreviewStatePayload {

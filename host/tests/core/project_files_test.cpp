@@ -166,12 +166,13 @@ TEST(SaveProjectFile, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(testing::read_text(path), before);
 }
 
-TEST(OpenProjectFromSystem, StoresAPendingProjectAndEmitsItToAllWindows) {
+TEST(OpenProjectFromSystem, StoresAPendingProjectAndTellsAllWindowsWhereToCollectIt) {
   TempDir dir;
   json first = minimal_project();
   first["name"] = "first";
   json second = minimal_project();
   second["name"] = "second";
+  second["id"] = "project_2";
   write_text(dir / "first.velto", to_file_text(first));
   write_text(dir / "second.velto.json", to_file_text(second));
   DesktopState state;
@@ -181,7 +182,9 @@ TEST(OpenProjectFromSystem, StoresAPendingProjectAndEmitsItToAllWindows) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[1].target, kAllWindows);
   EXPECT_EQ(events[1].event, kProjectFileOpenedEvent);
-  EXPECT_EQ(events[1].payload.at("project").at("name"), "second");
+  // The notice is small: the document stays with the host until it is collected.
+  EXPECT_EQ(events[0].payload, (json{{"path", (dir / "first.velto").string()}, {"projectId", nullptr}}));
+  EXPECT_EQ(events[1].payload, (json{{"path", (dir / "second.velto.json").string()}, {"projectId", "project_2"}}));
   auto consumed = consume_opened_project(state);
   ASSERT_TRUE(consumed.ok());
   EXPECT_EQ(consumed->at("path"), (dir / "second.velto.json").string());
