@@ -82,8 +82,8 @@ export const HOST_COMMAND_WINDOWS: { readonly [C in HostCommandName]: readonly s
   "shell:save_dialog": ["main"],
 };
 
-/** Commands that run on the host's file worker: the page may send them over the loopback channel. */
-export const HOST_FILE_COMMANDS: readonly HostCommandName[] = [
+/** Commands that run off the GUI thread (file worker or task pool): the page sends them over the loopback channel. */
+export const HOST_LOOPBACK_COMMANDS: readonly HostCommandName[] = [
   "open_project_file",
   "open_recent_project",
   "get_recent_projects",
@@ -94,6 +94,9 @@ export const HOST_FILE_COMMANDS: readonly HostCommandName[] = [
   "set_mcp_live",
   "get_mcp_config",
   "sync_mcp_project",
+  "get_game_preview_project",
+  "open_game_preview",
+  "build_project",
   "read_game_save",
   "write_game_save",
 ];

@@ -6,7 +6,7 @@
 import { errorMessage, HostError } from '../shared/utils/errors';
 import { AnswerMemory } from './answerMemory';
 import { bulkInvokeRemembering, type BulkWorkerPort } from './bulkCall';
-import { HOST_FILE_COMMANDS, type HostCommandName, type HostCommands } from './hostCommands';
+import { HOST_LOOPBACK_COMMANDS, type HostCommandName, type HostCommands } from './hostCommands';
 
 type Handler<A extends unknown[]> = (...args: A) => void;
 
@@ -60,7 +60,7 @@ export interface BulkOptions {
   makeWorker: () => BulkWorkerPort;
 }
 
-const fileCommands = new Set<string>(HOST_FILE_COMMANDS);
+const loopbackCommands = new Set<string>(HOST_LOOPBACK_COMMANDS);
 
 function parseJson(text: string): unknown {
   try {
@@ -155,7 +155,7 @@ export function createShellTransport(ready: Promise<ShellHostObject>, bulk?: Bul
   }
 
   const invoke: RawInvokeFn = async (command: string, args: Record<string, unknown> = {}) => {
-    if (bulk && fileCommands.has(command)) {
+    if (bulk && loopbackCommands.has(command)) {
       const url = await bulkEndpoint();
       if (url !== null) return bulkInvokeRemembering(url + command, args, () => takeWorker(bulk), release, answers);
     }

@@ -135,9 +135,9 @@ export function renderTypeScript(input) {
     lines.push(`  ${JSON.stringify(command.name)}: [${command.windows.map((w) => JSON.stringify(w)).join(', ')}],`);
   }
   lines.push('};', '');
-  lines.push('/** Commands that run on the host\'s file worker: the page may send them over the loopback channel. */');
-  const fileCommands = manifest.commands.filter((c) => c.runsOn === 'files').map((c) => `  ${JSON.stringify(c.name)},`);
-  lines.push('export const HOST_FILE_COMMANDS: readonly HostCommandName[] = [', ...fileCommands, '];', '');
+  lines.push('/** Commands that run off the GUI thread (file worker or task pool): the page sends them over the loopback channel. */');
+  const loopbackCommands = manifest.commands.filter((c) => c.runsOn !== 'main').map((c) => `  ${JSON.stringify(c.name)},`);
+  lines.push('export const HOST_LOOPBACK_COMMANDS: readonly HostCommandName[] = [', ...loopbackCommands, '];', '');
   return lines.join('\n');
 }
 
