@@ -12,6 +12,7 @@ import {
   setEntityParent,
 } from './entityOperations';
 import type { RuntimeEntityHooks } from './RuntimeEntityHooks';
+import { EntityLookup } from './EntityLookup';
 import { entityMissingMessage } from './runtimeErrors';
 import { cloneRecord } from './runtimeIds';
 import { RuntimeTransform } from './RuntimeTransform';
@@ -72,16 +73,18 @@ export class RuntimeEntity {
   readonly #scene: SceneData;
   readonly #hooks: RuntimeEntityHooks;
   readonly #ownerId: string | undefined;
+  readonly #lookup: EntityLookup;
 
   constructor(scene: SceneData, id: string, hooks: RuntimeEntityHooks, ownerId?: string) {
     this.#scene = scene;
     this.id = id;
     this.#hooks = hooks;
     this.#ownerId = ownerId;
+    this.#lookup = new EntityLookup(scene, id);
   }
 
   get exists(): boolean {
-    return findSceneEntity(this.#scene, this.id) !== undefined;
+    return this.#lookup.find() !== undefined;
   }
 
   get name(): string {
@@ -134,7 +137,7 @@ export class RuntimeEntity {
     // Like the view itself, a transform view only looks things up, so one per view serves every
     // access; scripts reach for it every frame.
     if (!this.#transform) {
-      this.#transform = new RuntimeTransform(this.#scene, this.id, this.#makeView, this.#transformChanged);
+      this.#transform = new RuntimeTransform(this.#scene, this.id, this.#makeView, this.#transformChanged, this.#lookup);
     }
     return this.#transform;
   }
@@ -145,7 +148,7 @@ export class RuntimeEntity {
   readonly #makeView = (id: string): RuntimeEntity => this.#view(id);
 
   readonly #transformChanged = (): void => {
-    const record = findSceneEntity(this.#scene, this.id);
+    const record = this.#lookup.find();
     if (record && takesPartInPhysics(this.#scene, record)) this.#hooks.onStructureChanged();
   };
 
@@ -286,12 +289,12 @@ export class RuntimeEntity {
   }
 
   toString(): string {
-    const record = findSceneEntity(this.#scene, this.id);
+    const record = this.#lookup.find();
     return record ? `Entity(${record.name})` : `Entity(${this.id})`;
   }
 
   #record(): EntityData {
-    const record = findSceneEntity(this.#scene, this.id);
+    const record = this.#lookup.find();
     if (!record) throw new Error(entityMissingMessage(this.id));
     return record;
   }

@@ -8,30 +8,11 @@ import {
   worldToLocalPosition,
   type WorldTransform,
 } from '../../shared/utils/transforms';
-import { Vector2, type Vector2Like } from '../math/Vector2';
+import { Vector2, type Vector2Binding, type Vector2Like } from '../math/Vector2';
+import { EntityLookup } from './EntityLookup';
 import { entityMissingMessage } from './runtimeErrors';
 
 export type TransformVectorField = 'position' | 'localPosition' | 'scale' | 'localScale';
-
-// Binds a vector to one field of a transform view (a small object instead of two closures: this
-// runs for every transform access of every script, every frame).
-class TransformBinding {
-  readonly #transform: RuntimeTransform<unknown>;
-  readonly #field: TransformVectorField;
-
-  constructor(transform: RuntimeTransform<unknown>, field: TransformVectorField) {
-    this.#transform = transform;
-    this.#field = field;
-  }
-
-  read(): Vector2Like {
-    return this.#transform.readVector(this.#field);
-  }
-
-  write(value: Vector2Like): void {
-    this.#transform.writeVector(this.#field, value);
-  }
-}
 
 // A script-facing view of one entity's Transform. Every access looks the entity up again, so a
 // view never holds stale data; writes go straight into the scene record.
@@ -41,12 +22,21 @@ export class RuntimeTransform<TEntity = unknown> {
   readonly #entityId: string;
   readonly #makeEntity: (id: string) => TEntity;
   readonly #changed: () => void;
+  readonly #lookup: EntityLookup;
 
-  constructor(scene: SceneData, entityId: string, makeEntity: (id: string) => TEntity, changed: () => void) {
+  // The lookup may be shared with the entity view this transform belongs to.
+  constructor(
+    scene: SceneData,
+    entityId: string,
+    makeEntity: (id: string) => TEntity,
+    changed: () => void,
+    lookup: EntityLookup = new EntityLookup(scene, entityId),
+  ) {
     this.#scene = scene;
     this.#entityId = entityId;
     this.#makeEntity = makeEntity;
     this.#changed = changed;
+    this.#lookup = lookup;
   }
 
   get entity(): TEntity {
@@ -159,44 +149,30 @@ export class RuntimeTransform<TEntity = unknown> {
     this.#record();
     let vector = this.#vectors[field];
     if (!vector) {
-      vector = new Vector2(0, 0, new TransformBinding(this, field));
+      vector = new Vector2(0, 0, this.#binding(field));
       this.#vectors[field] = vector;
     }
     return vector;
   }
 
-  // Used by the vector bindings below.
-  readVector(field: TransformVectorField): Vector2Like {
+  // A bound vector only reads the record it is given and hands `write` a record it made for the
+  // call, so the binding can pass the live record out and store the given one as it is.
+  #binding(field: TransformVectorField): Vector2Binding {
     switch (field) {
       case 'position':
-        return this.#worldPosition();
+        return { read: () => this.#worldPosition(), write: (value) => this.#storeWorldPosition(value) };
       case 'localPosition':
-        return this.#local().position;
+        return {
+          read: () => this.#local().position,
+          write: (value) => this.#storeLocal('position', value),
+        };
       case 'scale':
-        return this.#world().scale;
+        return { read: () => this.#world().scale, write: (value) => this.#setWorldScale(value) };
       case 'localScale':
-        return this.#local().scale;
-      default: {
-        const unknownField: never = field;
-        throw new Error(`Unknown transform field ${String(unknownField)}`);
-      }
-    }
-  }
-
-  writeVector(field: TransformVectorField, value: Vector2Like): void {
-    switch (field) {
-      case 'position':
-        this.#setWorldPosition(value);
-        return;
-      case 'localPosition':
-        this.#setLocalPosition(value);
-        return;
-      case 'scale':
-        this.#setWorldScale(value);
-        return;
-      case 'localScale':
-        this.#setLocalScale(value);
-        return;
+        return {
+          read: () => this.#local().scale,
+          write: (value) => this.#storeLocal('scale', value),
+        };
       default: {
         const unknownField: never = field;
         throw new Error(`Unknown transform field ${String(unknownField)}`);
@@ -205,7 +181,7 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   #record(): { entity: EntityData; transform: TransformComponent } {
-    const entity = findSceneEntity(this.#scene, this.#entityId);
+    const entity = this.#lookup.find();
     if (!entity) throw new Error(entityMissingMessage(this.#entityId));
     const transform = getTransform(entity);
     if (!transform) throw new Error(`${entity.name} has no Transform component`);
@@ -222,24 +198,31 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   // The position alone, without resolving (and copying) the whole world transform: this is read
-  // on every `position.x` of every script.
+  // on every `position.x` of every script. A top-level entity's is its live local record.
   #worldPosition(): Vector2Like {
     const { entity, transform } = this.#record();
-    if (!entity.parentId) return { x: transform.position.x, y: transform.position.y };
+    if (!entity.parentId) return transform.position;
     return (resolveWorldTransform(entity, this.#scene) ?? transform).position;
   }
 
   #setWorldPosition(value: Vector2Like): void {
+    this.#storeWorldPosition({ x: value.x, y: value.y });
+  }
+
+  // Takes ownership of the record: callers pass one made for this write.
+  #storeWorldPosition(value: Vector2Like): void {
     const { entity, transform } = this.#record();
     // A top-level entity's world position is its local one.
-    transform.position = entity.parentId
-      ? worldToLocalPosition(entity, this.#scene, { x: value.x, y: value.y })
-      : { x: value.x, y: value.y };
+    transform.position = entity.parentId ? worldToLocalPosition(entity, this.#scene, value) : value;
     this.#changed();
   }
 
   #setLocalPosition(value: Vector2Like): void {
-    this.#local().position = { x: value.x, y: value.y };
+    this.#storeLocal('position', { x: value.x, y: value.y });
+  }
+
+  #storeLocal(field: 'position' | 'scale', value: Vector2Like): void {
+    this.#local()[field] = value;
     this.#changed();
   }
 
@@ -253,7 +236,6 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   #setLocalScale(value: Vector2Like): void {
-    this.#local().scale = { x: value.x, y: value.y };
-    this.#changed();
+    this.#storeLocal('scale', { x: value.x, y: value.y });
   }
 }

@@ -28,12 +28,18 @@ let lastEntities: EntityData[] | undefined;
 let lastIndex: Map<string, number> | undefined;
 
 export function findSceneEntity(scene: SceneData, id: string): EntityData | undefined {
+  const at = findSceneEntityIndex(scene, id);
+  return at < 0 ? undefined : scene.entities[at];
+}
+
+/** Where the first entity with the id sits in the scene's list, or -1. */
+export function findSceneEntityIndex(scene: SceneData, id: string): number {
   const entities = scene.entities;
   if (entities === lastEntities && lastIndex) {
     const at = lastIndex.get(id);
     if (at !== undefined) {
       const candidate = entities[at];
-      if (candidate !== undefined && candidate.id === id) return candidate;
+      if (candidate !== undefined && candidate.id === id) return at;
     }
   }
   let index = entityIndexes.get(entities);
@@ -43,7 +49,7 @@ export function findSceneEntity(scene: SceneData, id: string): EntityData | unde
     const at = index.get(id);
     if (at !== undefined) {
       const candidate = entities[at];
-      if (candidate !== undefined && candidate.id === id) return candidate;
+      if (candidate !== undefined && candidate.id === id) return at;
     }
   }
   // A miss is either an id that is not there (common: checks on destroyed entities) or a stale
@@ -56,7 +62,7 @@ export function findSceneEntity(scene: SceneData, id: string): EntityData | unde
         break;
       }
     }
-    if (!present) return undefined;
+    if (!present) return -1;
   }
   index = new Map();
   for (let i = 0; i < entities.length; i += 1) {
@@ -66,8 +72,7 @@ export function findSceneEntity(scene: SceneData, id: string): EntityData | unde
   entityIndexes.set(entities, index);
   lastEntities = entities;
   lastIndex = index;
-  const at = index.get(id);
-  return at === undefined ? undefined : entities[at];
+  return index.get(id) ?? -1;
 }
 
 function ownTransform(transform: TransformComponent): WorldTransform {
