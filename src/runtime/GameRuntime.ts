@@ -29,6 +29,7 @@ import {
   type RuntimeUIFocus,
   type SceneSystemContext,
 } from './runtimeSystems';
+import { SceneStructure } from './scene/SceneStructure';
 import { BUILTIN_SCRIPTS } from './scripting/builtinScripts';
 import type { ScriptClass } from './scripting/Script';
 import { ScriptSystem, type ScriptSystemOptions } from './scripting/ScriptSystem';
@@ -96,6 +97,7 @@ export class GameRuntime {
   readonly #systems: RuntimeSystemFactories;
   readonly #frames: FrameSource;
   #scene: SceneData;
+  #structure: SceneStructure;
   readonly #input: RuntimeInput;
   readonly #save: RuntimeSave;
   #audioMixer: RuntimeAudioMixer | undefined;
@@ -128,13 +130,18 @@ export class GameRuntime {
     const scene = this.#project.scenes.find((candidate) => candidate.id === sceneId);
     if (!scene) throw new Error(`Runtime scene ${sceneId} was not found`);
     this.#scene = cloneValue(scene);
+    this.#structure = new SceneStructure(this.#scene);
     this.#systems = { ...gameSystemFactories, ...options.systems };
     this.#frames = options.frameSource ?? defaultFrameSource();
     this.#input = this.#systems.createInput(this.#project);
     this.#save = this.#systems.createSave(this.#project);
     this.#sceneManager = new RuntimeSceneManager(
       (nameOrId) => this.loadScene(nameOrId),
-      () => this.#scene,
+      () => {
+        // A script holding the scene record can change it without telling anyone.
+        this.#structure.expose();
+        return this.#scene;
+      },
     );
     this.#game = new RuntimeGameContext(
       () => this.#paused,
@@ -236,6 +243,8 @@ export class GameRuntime {
     this.#lastTimestamp = timestamp;
     this.#input.beginFrame();
     if (this.#pendingScene !== undefined) this.#switchScene();
+    // The host may have edited the scene since the last frame.
+    this.#structure.refresh();
     this.#uiFocus?.update();
     this.#time.beginFrame(frameMilliseconds / 1000);
     const gameplayDelta = this.#paused ? 0 : this.#time.deltaTime;
@@ -298,9 +307,8 @@ export class GameRuntime {
       save: this.#save,
       dialogue: this.#dialogue.api,
       audioMixer: context.audioMixer,
-      onStructureChanged: () => {
-        this.#structureDirty = true;
-      },
+      structure: this.#structure,
+      onStructureChanged: () => this.#structureChanged(),
       playAudio: (entityId) => audio.play(entityId),
       playAnimation: (entityId, clip) => animations.play(entityId, clip),
       stopAnimation: (entityId) => animations.stop(entityId),
@@ -330,9 +338,8 @@ export class GameRuntime {
       audioMixer: this.#audioMixer as RuntimeAudioMixer,
       log: (level, message) => this.#log(level, message),
       viewport: this.#options.viewport ?? { x: this.#project.settings.width, y: this.#project.settings.height },
-      onStructureChanged: () => {
-        this.#structureDirty = true;
-      },
+      structure: this.#structure,
+      onStructureChanged: () => this.#structureChanged(),
       onAnimationEvent: (entityId, event) => this.#scripts?.animationEvent(entityId, event),
       runAnimationCompletion: (ownerId, callback, animationName) =>
         this.#scripts?.animationComplete(ownerId, callback, animationName),
@@ -371,10 +378,16 @@ export class GameRuntime {
     this.#teardownScene();
     // From the project copy, so a reload starts from the authored scene, not the played one.
     this.#scene = cloneValue(found);
+    this.#structure = new SceneStructure(this.#scene);
     this.#structureDirty = false;
     this.#fixedAccumulator = 0;
     this.#previousPhysicsTransforms = new Map();
     this.#initializeScene();
+  }
+
+  #structureChanged(): void {
+    this.#structureDirty = true;
+    this.#structure.changed();
   }
 
   // --- interpolation and pointer conversion -------------------------------------------------
@@ -382,7 +395,7 @@ export class GameRuntime {
   #capturePhysicsTransforms(): void {
     const captured = this.#previousPhysicsTransforms;
     captured.clear();
-    for (const entity of this.#scene.entities) {
+    for (const entity of this.#structure.entitiesWith('Rigidbody2D')) {
       if (!hasMovingBody(entity)) continue;
       const transform = getTransform(entity);
       if (!transform || !transform.enabled) continue;

@@ -18,6 +18,7 @@ export const gameSystemFactories: RuntimeSystemFactories = {
   createPhysics: createScenePhysics,
   createAnimation: (context) =>
     new AnimationSystem(context.project, context.scene, {
+      structure: context.structure,
       onAnimationEvent: (entityId, event) => context.onAnimationEvent(entityId, event),
       runCompletion: (ownerId, callback, animationName) => context.runAnimationCompletion(ownerId, callback, animationName),
     }),
@@ -32,6 +33,7 @@ export const gameSystemFactories: RuntimeSystemFactories = {
   createUIFocus: (context) =>
     new UIFocusNavigation({
       scene: context.scene,
+      structure: context.structure,
       input: context.input,
       viewport: context.viewport,
       dispatch: context.onUIFocusEvent,

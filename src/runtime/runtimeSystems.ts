@@ -7,6 +7,7 @@ import type { DialogueApi } from './dialogue/DialogueSystem';
 import type { Vector2Like } from './math/Vector2';
 import type { RuntimeLogLevel } from './runtimeLog';
 import { SaveSystem } from './save/SaveSystem';
+import type { SceneStructure } from './scene/SceneStructure';
 import type { SaveApi } from './save/saveTypes';
 
 // The systems a running game is made of, as the runtime and the script host use them. Physics,
@@ -128,6 +129,9 @@ export interface SceneSystemContext {
   input: RuntimeInput;
   audioMixer: RuntimeAudioMixer;
   viewport: Vector2Like;
+  // Tells whether the scene's entities or their component lists may have changed (per-frame
+  // passes over every entity are skipped while they have not).
+  structure: SceneStructure;
   onStructureChanged(): void;
   log(level: RuntimeLogLevel, message: string): void;
   onAnimationEvent(entityId: string, event: AnimationEvent): void;

@@ -24,8 +24,12 @@ import { copyPoints, vec } from './factories';
 
 const COLLIDER_TYPE_SET: ReadonlySet<string> = new Set(COLLIDER_2D_TYPES);
 
+const CHARACTER_D = 68;
+
 export function isCollider2DType(type: unknown): type is Collider2DType {
-  return typeof type === 'string' && COLLIDER_TYPE_SET.has(type);
+  // Every collider type ends with "2D": the last character turns most other types away before the
+  // set lookup (this runs for every component on every scripted transform write).
+  return typeof type === 'string' && type.charCodeAt(type.length - 1) === CHARACTER_D && COLLIDER_TYPE_SET.has(type);
 }
 
 export function isCollider2DComponent(component: EngineComponent | { type?: unknown }): component is Collider2DComponent {

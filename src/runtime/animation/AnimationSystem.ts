@@ -28,8 +28,11 @@ import { animationCompleted, clipTiming, localAnimationTime, type ClipTiming } f
 import { collectAnimationEventsWith, countAnimationCompletionsWith } from './AnimationEvents';
 import type { AnimationEvent, AnimatorSnapshot } from './animationTypes';
 import { RuntimeAnimator } from './RuntimeAnimator';
+import type { SceneStructure } from '../scene/SceneStructure';
 
 export interface AnimationSystemOptions {
+  // Without it every synchronisation walks the whole scene.
+  structure?: SceneStructure;
   onAnimationEvent?(entityId: string, event: AnimationEvent): void;
   // Runs a completion callback on behalf of its owner; the script host reports its errors under the
   // owning script. Without it callbacks are called directly.
@@ -394,7 +397,9 @@ export class AnimationSystem {
     this.#stamp += 1;
     const stamp = this.#stamp;
     let seen = 0;
-    for (const entity of this.#scene.entities) {
+    const entities = this.#options.structure ? this.#options.structure.entitiesWith('Animator') : this.#scene.entities;
+    for (let i = 0; i < entities.length; i += 1) {
+      const entity = entities[i];
       const animator = firstAnimator(entity);
       if (!animator || !animator.enabled) continue;
       const state = this.#states.get(entity.id);

@@ -183,9 +183,21 @@ export class RuntimeTransform<TEntity = unknown> {
   #record(): { entity: EntityData; transform: TransformComponent } {
     const entity = this.#lookup.find();
     if (!entity) throw new Error(entityMissingMessage(this.#entityId));
-    const transform = getTransform(entity);
+    const transform = this.#transformOf(entity);
     if (!transform) throw new Error(`${entity.name} has no Transform component`);
     return { entity, transform };
+  }
+
+  // A Transform found first in its entity's list is the entity's Transform for as long as it
+  // stays there, so that one comparison replaces the search.
+  #firstTransform: TransformComponent | undefined;
+
+  #transformOf(entity: EntityData): TransformComponent | undefined {
+    const first = entity.components[0];
+    if (first !== undefined && first === this.#firstTransform) return first as TransformComponent;
+    const transform = getTransform(entity);
+    if (transform === first) this.#firstTransform = transform;
+    return transform;
   }
 
   #local(): TransformComponent {

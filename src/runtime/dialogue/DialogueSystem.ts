@@ -116,6 +116,8 @@ export class DialogueSystem implements DialogueApi {
   }
 
   update(deltaSeconds: number): void {
+    // Most frames have no conversation; the copy below is for ones that end while iterating.
+    if (this.#conversations.size === 0) return;
     for (const [entityId, conversation] of [...this.#conversations]) {
       const box = dialogueBoxOf(findSceneEntity(this.#options.scene, entityId));
       if (!box) {

@@ -150,6 +150,58 @@ export default class Killer extends Script { start() { Scene.findByName('Victim'
   });
 });
 
+describe('changes a script makes during a frame', () => {
+  // Each change, made once from the first update of the script on "One", reaches the script host
+  // at its next synchronisation in the same frame: before the fixed step's calls.
+  const changes: Array<[string, (otherAssetId: string) => string, string[]]> = [
+    [
+      'a Script component added through the entity view',
+      (id) => `this.entity.addComponent({ type: 'Script', id: 'added', enabled: true, scriptAssetId: '${id}', properties: {} });`,
+      ['One.update', 'C.update', 'B.awake', 'B.onEnable', 'B.start', 'B.fixedUpdate', 'C.fixedUpdate', 'One.update', 'B.update', 'C.update', 'B.fixedUpdate', 'C.fixedUpdate'],
+    ],
+    [
+      'a Script component pushed into the scene record',
+      (id) =>
+        `SceneManager.getActiveScene().entities.find((e) => e.name === 'Two').components.push({ type: 'Script', id: 'pushed', enabled: true, scriptAssetId: '${id}', properties: {} });`,
+      ['One.update', 'C.update', 'B.awake', 'B.onEnable', 'B.start', 'B.fixedUpdate', 'C.fixedUpdate', 'One.update', 'B.update', 'C.update', 'B.fixedUpdate', 'C.fixedUpdate'],
+    ],
+    [
+      'the other script disabled through its component record',
+      () => `(Scene.findByName('Three').getComponent('Script') as { enabled: boolean }).enabled = false;`,
+      ['One.update', 'C.update', 'C.onDisable', 'One.update'],
+    ],
+    [
+      'the other script\'s entity disabled through the scene record',
+      () => `SceneManager.getActiveScene().entities.find((e) => e.name === 'Three').enabled = false;`,
+      ['One.update', 'C.update', 'C.onDisable', 'One.update'],
+    ],
+  ];
+
+  it.each(changes)('takes %s at the next synchronisation', async (_label, change, expected) => {
+    const b = await compiledScript('B.ts', tracer('B', ['awake', 'onEnable', 'start', 'update', 'fixedUpdate']));
+    const c = await compiledScript('C.ts', tracer('C', ['update', 'fixedUpdate', 'onDisable']));
+    const changer = await compiledScript(
+      'Changer.ts',
+      `import { Script, Debug, Scene, SceneManager } from '@engine/runtime';
+export default class Changer extends Script {
+  changed = false;
+  update() {
+    Debug.log('One.update');
+    if (this.changed) return;
+    this.changed = true;
+    ${change(b.id)}
+  }
+}`,
+    );
+    const one = entity('One', [scriptComponent(changer.id)]);
+    const game = await startHeadless(
+      project([scene('Main', [one, entity('Two'), entity('Three', [scriptComponent(c.id)])])], [b, c, changer]),
+    );
+    game.frames.frames(2);
+    expect(scriptLines(game.messages('info'))).toEqual(expected);
+  });
+});
+
 describe('script properties', () => {
   it('assigns stored values over field initialisers and resolves references by declared kind', async () => {
     const source = `import { Script, Debug, property } from '@engine/runtime';

@@ -27,6 +27,7 @@ import type { RuntimeLogLevel } from '../runtimeLog';
 import type { RuntimeInput, RuntimePhysics } from '../runtimeSystems';
 import { Physics2DApi } from '../physics/Physics2D';
 import { SceneQuery } from '../scene/SceneQuery';
+import type { SceneStructure } from '../scene/SceneStructure';
 import type { Collider2DContext } from './Collider2D';
 import { scriptContactEvent } from './collisionEvents';
 import { RuntimeTime } from '../time/Time';
@@ -50,6 +51,9 @@ export interface ScriptSystemOptions {
   save: SaveApi;
   dialogue: DialogueApi;
   audioMixer: AudioMixerApi;
+  // Lets synchronisation skip the walk over the scene while its structure is unchanged; without
+  // it every synchronisation walks the scene.
+  structure?: SceneStructure;
   onStructureChanged(): void;
   playAudio(entityId: string): void;
   playAnimation?(entityId: string, clipNameOrId: string): void;
@@ -72,6 +76,8 @@ interface ScriptRecord {
   ownerId: string;
   entityId: string;
   entityName: string;
+  // The entity record the component was last met on.
+  entity: EntityData;
   component: ScriptComponent;
   // The asset the instance was made from. Kept apart from `component`, which is the live record:
   // a script or the editor may change its `scriptAssetId` in place.
@@ -153,6 +159,10 @@ export class ScriptSystem {
   #destroyed = false;
   #destroyNoticed = false;
   #lastEntityCount = 0;
+  // The structure revision of the last full walk, and how many Script components it left without
+  // an instance (their creation is retried at every walk).
+  #walkedRevision = -1;
+  #withoutInstance = 0;
   // One report per Script component for a failure that would otherwise repeat at every
   // synchronisation (no asset, not compiled, failing creation), until its asset changes.
   readonly #reportedFailures = new Map<string, string>();
@@ -320,10 +330,42 @@ export class ScriptSystem {
 
   // --- synchronisation -------------------------------------------------------------------
 
-  // Brings the records in step with the scene. It runs several times per frame, so when nothing
-  // changed it only walks the scene and compares; it allocates nothing on that path.
+  // Brings the records in step with the scene. It runs several times per frame; while the
+  // structure is unchanged only the records' own flags are compared, and nothing is allocated.
   #synchronize(): void {
+    const structure = this.#options.structure;
+    if (structure && !structure.exposed) {
+      const revision = structure.revision;
+      if (revision === this.#walkedRevision && !this.#destroyNoticed && this.#withoutInstance === 0) {
+        if (this.#synchronizeActivity(structure, revision)) return;
+      }
+      this.#walkedRevision = structure.revision;
+    }
+    this.#synchronizeWithScene();
+  }
+
+  // The scene lists the same records as at the last walk, so each record's entity and component
+  // are where they were: only their flags and the component's asset can have changed. False when
+  // the walk is needed after all (an asset changed, or a lifecycle call changed the structure).
+  #synchronizeActivity(structure: SceneStructure, revision: number): boolean {
+    const ordered = this.#ordered;
+    for (let i = 0; i < ordered.length; i += 1) {
+      const record = ordered[i];
+      const component = record.component;
+      if (record.discarded || component.scriptAssetId !== record.scriptAssetId) return false;
+      const entity = record.entity;
+      record.entityName = entity.name;
+      const active = entity.enabled && component.enabled;
+      if (record.active === active) continue;
+      this.#setActivity(record, active);
+      if (structure.exposed || structure.revision !== revision) return false;
+    }
+    return true;
+  }
+
+  #synchronizeWithScene(): void {
     const stamp = ++this.#stamp;
+    let withoutInstance = 0;
     let orderChanged = false;
     // Records of vanished entities go first. An entity can only vanish through a destroy notice
     // or by the list getting shorter; otherwise the check is skipped (the sweep below would still
@@ -362,6 +404,7 @@ export class ScriptSystem {
         }
         if (record) {
           record.component = script;
+          record.entity = entity;
           record.entityName = entity.name;
           record.seen = stamp;
           seen += 1;
@@ -375,6 +418,8 @@ export class ScriptSystem {
             seen += 1;
             orderChanged = true;
             position += 1;
+          } else {
+            withoutInstance += 1;
           }
         }
       }
@@ -389,6 +434,7 @@ export class ScriptSystem {
     }
     if (orderChanged) this.#rebuildOrder();
     this.#lastEntityCount = this.#scene.entities.length;
+    this.#withoutInstance = withoutInstance;
   }
 
   #stillInScene(record: ScriptRecord): boolean {
@@ -548,6 +594,7 @@ export class ScriptSystem {
       ownerId,
       entityId: entity.id,
       entityName: entity.name,
+      entity,
       component,
       scriptAssetId,
       instance,

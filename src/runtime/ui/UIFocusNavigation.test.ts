@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { createAnchor, createUIButton, createUICanvas, vec } from '../../engine/components/factories';
 import type { EntityData, SceneData } from '../../shared/types';
 import { attach, entity, scene } from '../testing/runtimeFixtures';
+import { SceneStructure } from '../scene/SceneStructure';
 import { UIFocusNavigation } from './UIFocusNavigation';
 
 /** Buttons of 100 x 40 at the given top-left corners, all under one canvas. */
@@ -17,13 +18,14 @@ function buttonsAt(places: Record<string, [number, number]>) {
 }
 
 /** A navigation fed with the actions "pressed" in each frame; it records events and what it tells the renderer. */
-function navigate(ui: SceneData) {
+function navigate(ui: SceneData, structure?: SceneStructure) {
   let pressed = new Set<string>();
   const events: string[] = [];
   const shown: Array<[string | null, boolean]> = [];
   const names = new Map(ui.entities.map((candidate) => [candidate.id, candidate.name]));
   const navigation = new UIFocusNavigation({
     scene: ui,
+    structure,
     input: { isJustPressed: (action) => pressed.has(action) },
     viewport: vec(1280, 720),
     dispatch: (id, type) => events.push(`${type} ${names.get(id)}`),
@@ -38,6 +40,22 @@ function navigate(ui: SceneData) {
 }
 
 describe('UI focus navigation', () => {
+  it('finds buttons under a canvas that is enabled, or added, while it runs', () => {
+    const { canvas, scene: ui } = buttonsAt({ Only: [100, 100] });
+    canvas.components[1].enabled = false;
+    const structure = new SceneStructure(ui);
+    const { frame } = navigate(ui, structure);
+    expect(frame('UIDown')).toBeNull();
+    canvas.components[1].enabled = true;
+    expect(frame('UIDown')).toBe('Only');
+    frame('UICancel');
+    canvas.components.splice(1, 1);
+    expect(frame('UIDown')).toBeNull();
+    canvas.components.push(createUICanvas());
+    structure.refresh();
+    expect(frame('UIDown')).toBe('Only');
+  });
+
   // Left and Right side by side, Below under Left.
   const layout = { Left: [100, 100], Right: [300, 100], Below: [100, 200] } as Record<string, [number, number]>;
 

@@ -6,6 +6,7 @@ import type { EntityData, SceneData, UIButtonComponent } from '../../shared/type
 import { resolveUIRects, type UIRect } from '../../shared/utils/uiLayout';
 import type { Vector2Like } from '../math/Vector2';
 import type { InputReader, RuntimeInput } from '../runtimeSystems';
+import type { SceneStructure } from '../scene/SceneStructure';
 
 export type UIFocusEventType = 'click' | 'focus' | 'blur';
 type Direction = 'up' | 'right' | 'down' | 'left';
@@ -21,6 +22,8 @@ const CROSS_AXIS_WEIGHT = 0.35;
 
 export interface UIFocusNavigationOptions {
   scene: SceneData;
+  // Lets a scene without a UI canvas skip the layout pass every frame.
+  structure?: SceneStructure;
   input: Pick<InputReader, 'isJustPressed'> & Partial<Pick<RuntimeInput, 'consumeJustPressed'>>;
   viewport: Vector2Like;
   dispatch(entityId: string, type: UIFocusEventType): void;
@@ -92,6 +95,8 @@ export function nextFocus(buttons: readonly FocusableButton[], from: FocusableBu
   return best;
 }
 
+const NO_BUTTONS: readonly FocusableButton[] = [];
+
 export class UIFocusNavigation {
   readonly #options: UIFocusNavigationOptions;
   #focusedId: string | null = null;
@@ -106,7 +111,7 @@ export class UIFocusNavigation {
 
   update(): void {
     const { scene, input, viewport } = this.#options;
-    const buttons = focusableButtons(scene, viewport);
+    const buttons = this.#mayHaveButtons() ? focusableButtons(scene, viewport) : NO_BUTTONS;
     if (this.#focusedId !== null && !buttons.some((button) => button.id === this.#focusedId)) this.#setFocus(null);
 
     const direction = DIRECTION_ACTIONS.find(([action]) => input.isJustPressed(action))?.[1];
@@ -140,6 +145,17 @@ export class UIFocusNavigation {
   clear(): void {
     this.#focusedId = null;
     this.#options.render(null, false);
+  }
+
+  // Without an enabled canvas nothing is laid out, so there is no button to focus.
+  #mayHaveButtons(): boolean {
+    const structure = this.#options.structure;
+    if (!structure) return true;
+    const canvases = structure.entitiesWith('UICanvas');
+    for (let i = 0; i < canvases.length; i += 1) {
+      if (canvases[i].components.some((component) => component.type === 'UICanvas' && component.enabled)) return true;
+    }
+    return false;
   }
 
   #setFocus(entityId: string | null): void {

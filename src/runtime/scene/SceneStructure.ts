@@ -1,0 +1,94 @@
+import type { ComponentType, EngineComponent, EntityData, SceneData } from '../../shared/types';
+
+// Whether the structure of a running scene may have changed since a system last looked: which
+// entity records the scene lists, in which order, and which component records each of them
+// lists. Systems that would otherwise walk every entity several times per frame (script
+// synchronisation, animators, captured physics transforms, UI focus) keep what they found for a
+// revision and walk again only when it moves. Fields of the records themselves (`enabled`, a
+// script's asset id) are not structure: systems read those live on what they kept.
+//
+// Changes made through the runtime's entity views are reported (`changed`). Anything else, such
+// as an edit of the live scene between two frames, is found by `refresh`, a comparison of record
+// identities with the last look, which the runtime runs at the start of every frame. Once the
+// whole scene record has been handed to a script, it may be edited at any moment, so every look
+// compares.
+export class SceneStructure {
+  readonly #scene: SceneData;
+  #revision = 0;
+  #exposed = false;
+  #list: EntityData[] = [];
+  #entities: EntityData[] = [];
+  #componentLists: EngineComponent[][] = [];
+  #components: EngineComponent[] = [];
+  readonly #withType = new Map<ComponentType, { revision: number; entities: EntityData[] }>();
+
+  constructor(scene: SceneData) {
+    this.#scene = scene;
+    this.#remember();
+  }
+
+  /** Moves whenever the structure may have changed. */
+  get revision(): number {
+    if (this.#exposed) this.refresh();
+    return this.#revision;
+  }
+
+  /** Reported by whatever changed the structure (or may have). */
+  changed(): void {
+    this.#revision += 1;
+  }
+
+  /** The scene record itself was handed out, so it may be edited without a report. */
+  expose(): void {
+    this.#exposed = true;
+  }
+
+  get exposed(): boolean {
+    return this.#exposed;
+  }
+
+  /** Compares the scene with the last look and moves the revision when anything differs. */
+  refresh(): void {
+    if (this.#same()) return;
+    this.#remember();
+    this.#revision += 1;
+  }
+
+  /** The entities that list at least one component of the type, in scene order. */
+  entitiesWith(type: ComponentType): readonly EntityData[] {
+    const revision = this.revision;
+    const known = this.#withType.get(type);
+    if (known && known.revision === revision) return known.entities;
+    const entities = this.#scene.entities.filter((entity) => entity.components.some((component) => component.type === type));
+    this.#withType.set(type, { revision, entities });
+    return entities;
+  }
+
+  #same(): boolean {
+    const list = this.#scene.entities;
+    const entities = this.#entities;
+    if (list !== this.#list || list.length !== entities.length) return false;
+    const lists = this.#componentLists;
+    const flat = this.#components;
+    let at = 0;
+    for (let e = 0; e < list.length; e += 1) {
+      const entity = list[e];
+      if (entity !== entities[e]) return false;
+      const components = entity.components;
+      if (components !== lists[e]) return false;
+      for (let c = 0; c < components.length; c += 1) {
+        if (components[c] !== flat[at]) return false;
+        at += 1;
+      }
+    }
+    return at === flat.length;
+  }
+
+  #remember(): void {
+    const list = this.#scene.entities;
+    this.#list = list;
+    this.#entities = list.slice();
+    this.#componentLists = list.map((entity) => entity.components);
+    this.#components = list.flatMap((entity) => entity.components);
+  }
+}
