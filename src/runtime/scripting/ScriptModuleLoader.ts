@@ -3,6 +3,7 @@ import { errorMessage } from '../../shared/utils/errors';
 import type { RuntimeConsole } from './RuntimeConsole';
 import { ScriptModuleError } from './ScriptModuleError';
 import { scriptAddress } from '../../shared/utils/scriptAddress';
+import { ENGINE_MODULE_SPECIFIER, SCRIPT_MODULE_PARAMETERS } from '../../shared/utils/scriptModule';
 import { engineAppliesSourceMaps, registerEvaluatedScript } from './ScriptSourceLocation';
 
 export interface ScriptModuleContext {
@@ -17,29 +18,6 @@ export interface ScriptModuleContext {
 interface ModuleRecord {
   exports: Record<string, unknown>;
 }
-
-export const ENGINE_MODULE_SPECIFIER = '@engine/runtime';
-
-// The names a compiled module sees, in this order. The last four shadow the desktop shell's
-// bridge globals and its channel class, so a game script cannot reach them by plain name; they
-// are always undefined.
-const MODULE_PARAMETERS = [
-  'module',
-  'exports',
-  'require',
-  '__filename',
-  '__dirname',
-  'Script',
-  'Input',
-  'SceneManager',
-  'instantiate',
-  'destroy',
-  'console',
-  'veltoDesktop',
-  '__veltoShell',
-  'qt',
-  'QWebChannel',
-] as const;
 
 export function normalizeScriptPath(path: string): string {
   const segments: string[] = [];
@@ -83,7 +61,8 @@ export function moduleBody(asset: AssetData, compiledSource: string, engineMapsS
 }
 
 // Evaluates compiled script modules (CommonJS) for one script instance. Each instance has its
-// own loader, so module-level state is never shared between two scripts.
+// own loader, so module-level state is never shared between two scripts (the script host reuses
+// the class of a module that the compiler found to have no state).
 export class ScriptModuleLoader {
   readonly #project: ProjectData;
   readonly #context: ScriptModuleContext;
@@ -125,7 +104,7 @@ export class ScriptModuleLoader {
   #evaluate(asset: AssetData, compiledSource: string, record: ModuleRecord): void {
     registerEvaluatedScript(asset);
     const body = moduleBody(asset, compiledSource, engineAppliesSourceMaps());
-    const evaluate = new Function(...MODULE_PARAMETERS, body) as (...args: unknown[]) => void;
+    const evaluate = new Function(...SCRIPT_MODULE_PARAMETERS, body) as (...args: unknown[]) => void;
     const context = this.#context;
     const moduleObject = {
       get exports() {

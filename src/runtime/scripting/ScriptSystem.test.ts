@@ -1,6 +1,10 @@
 import { describe, expect, it, vi } from 'vitest';
 import { Debug } from './Debug';
-import type { ScriptComponent } from '../../shared/types';
+import type { ProjectData, ScriptComponent } from '../../shared/types';
+import { RuntimeGameContext } from '../core/RuntimeGameContext';
+import { RuntimeSceneManager } from '../core/RuntimeSceneManager';
+import { inertDialogueApi, inertInput, inertPhysics, inertSystemFactories } from '../runtimeSystems';
+import { ScriptSystem, type ScriptSystemOptions } from './ScriptSystem';
 import {
   compiledScript,
   entity,
@@ -525,6 +529,55 @@ export default class Counter extends Script { start() { count += 1; Debug.log(co
       project([scene('Main', [entity('One', [scriptComponent(counter.id)]), entity('Two', [scriptComponent(counter.id)])])], [counter]),
     );
     expect(scriptLines(game.messages('info'))).toEqual(['1', '1']);
+  });
+
+  describe('one class for the instances of a stateless module', () => {
+    const stateless = `import { Script, Time } from '@engine/runtime';
+export default class Mover extends Script { update() { this.transform.translate({ x: Time.deltaTime, y: 0 }); } }`;
+    const stateful = `import { Script } from '@engine/runtime';
+let moved = 0;
+export default class Mover extends Script { update() { moved += 1; } }`;
+
+    function host(game: ProjectData, extra?: ScriptSystemOptions['engineModuleMembers']): ScriptSystem {
+      const live = game.scenes[0];
+      const save = inertSystemFactories.createSave(game);
+      return new ScriptSystem({
+        project: game,
+        scene: live,
+        physics: inertPhysics(),
+        input: inertInput(),
+        sceneManager: new RuntimeSceneManager(() => {}, () => live),
+        game: new RuntimeGameContext(() => false, () => {}, () => {}),
+        save,
+        dialogue: inertDialogueApi,
+        audioMixer: inertSystemFactories.createAudioMixer(game, save),
+        onStructureChanged: () => {},
+        playAudio: () => {},
+        log: () => {},
+        engineModuleMembers: extra,
+      });
+    }
+
+    // Whether two components using the same script got instances of one class.
+    const cases: Array<[string, string, ScriptSystemOptions['engineModuleMembers'], boolean]> = [
+      ['a stateless module', stateless, undefined, true],
+      ['a module with a module-level variable', stateful, undefined, false],
+      ['a stateless module whose engine members differ per instance', stateless, ({ ownerId }) => ({ Time: { ownerId } }), false],
+    ];
+
+    it.each(cases)('for %s', async (_label, source, extra, sameClass) => {
+      const asset = await compiledScript('Mover.ts', source);
+      const one = entity('One', [scriptComponent(asset.id)]);
+      const two = entity('Two', [scriptComponent(asset.id)]);
+      const scripts = host(project([scene('Main', [one, two])], [asset]), extra);
+      scripts.start();
+      const [first] = scripts.instancesOn(one.id);
+      const [second] = scripts.instancesOn(two.id);
+      expect(first).toBeDefined();
+      expect(first !== second).toBe(true);
+      expect(first.constructor === second.constructor).toBe(sameClass);
+      scripts.destroy();
+    });
   });
 
   it('keeps the desktop bridge globals out of a script by name', async () => {

@@ -13,6 +13,7 @@ import type {
 import { isCollider2DComponent } from '../../engine/components/colliders';
 import { findSceneEntity, worldToLocalPosition, getTransform } from '../../shared/utils/transforms';
 import { errorMessage } from '../../shared/utils/errors';
+import { ENGINE_MEMBERS_SHARED_BY_INSTANCES } from '../../shared/utils/scriptModule';
 import type { AnimationEvent } from '../animation/animationTypes';
 import type { RuntimeAnimator } from '../animation/RuntimeAnimator';
 import type { AudioMixerApi } from '../audio/audioTypes';
@@ -94,9 +95,9 @@ interface ScriptRecord {
   seen: number;
   sink: DebugSink;
   // The instance's own update and fixedUpdate (null when it has none), read once after its start.
-  // Every instance evaluates its module afresh, so each has a class of its own: reading the method
-  // by name every frame is a lookup over as many object shapes as there are scripts, which the
-  // engine's caches stop absorbing in larger scenes (the tick then grows faster than the scene).
+  // Instances of a module with state evaluate it afresh, so each has a class of its own: reading
+  // the method by name every frame is a lookup over as many object shapes as there are scripts,
+  // which the engine's caches stop absorbing in larger scenes.
   update: Function | null | undefined;
   fixedUpdate: Function | null | undefined;
 }
@@ -105,6 +106,16 @@ interface ScriptRecord {
 function frameMethod(instance: Script, base: unknown, method: 'update' | 'fixedUpdate'): Function | null {
   const target: unknown = instance[method];
   return typeof target === 'function' && target !== base ? target : null;
+}
+
+// A stateless module reads only these members of the engine module; a class evaluated with one
+// engine module serves another instance only when they agree on all of them (members contributed
+// by other systems could differ).
+function sharesMembers(evaluatedWith: Record<string, unknown>, engineModule: Record<string, unknown>): boolean {
+  for (const member of ENGINE_MEMBERS_SHARED_BY_INSTANCES) {
+    if (evaluatedWith[member] !== engineModule[member]) return false;
+  }
+  return true;
 }
 
 interface RawContactEvent {
@@ -166,6 +177,9 @@ export class ScriptSystem {
   // One report per Script component for a failure that would otherwise repeat at every
   // synchronisation (no asset, not compiled, failing creation), until its asset changes.
   readonly #reportedFailures = new Map<string, string>();
+  // Classes of modules the compiler found stateless, by asset id, with the engine module they
+  // were evaluated with: every instance of such a script in this scene gets the one class.
+  readonly #sharedClasses = new Map<string, { scriptClass: ScriptClass; engineModule: Record<string, unknown> }>();
 
   constructor(options: ScriptSystemOptions) {
     this.#options = options;
@@ -316,6 +330,7 @@ export class ScriptSystem {
     for (const bus of this.#entityBuses.values()) bus.clear();
     this.#entityBuses.clear();
     this.#contactColliders.clear();
+    this.#sharedClasses.clear();
     this.#started = false;
   }
 
@@ -646,6 +661,8 @@ export class ScriptSystem {
       },
       scope,
     );
+    const shared = asset.statelessModule === true ? this.#sharedClasses.get(asset.id) : undefined;
+    if (shared && sharesMembers(shared.engineModule, engineModule)) return shared.scriptClass;
     const loader = new ScriptModuleLoader(this.#options.project, {
       engineModule,
       input: this.#options.input,
@@ -658,7 +675,9 @@ export class ScriptSystem {
     if (typeof exported !== 'function') {
       throw new ScriptModuleError(`Script ${asset.name} does not export a default class`, asset);
     }
-    return exported as ScriptClass;
+    const scriptClass = exported as ScriptClass;
+    if (asset.statelessModule === true && !shared) this.#sharedClasses.set(asset.id, { scriptClass, engineModule });
+    return scriptClass;
   }
 
   #assignProperties(instance: Script, component: ScriptComponent, asset: AssetData | undefined, ownerId: string): void {

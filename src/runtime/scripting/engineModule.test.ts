@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { COMPONENT_TYPES } from '../../shared/types';
+import { ENGINE_MEMBERS_SHARED_BY_INSTANCES } from '../../shared/utils/scriptModule';
 import { createEngineModule, type EngineModuleScope, type EngineModuleServices } from './engineModule';
 
 describe('engine module component tokens', () => {
@@ -33,5 +34,20 @@ describe('engine module component tokens', () => {
     for (const type of ['Transform', 'Tilemap', 'ParticleEmitter', 'ParallaxLayer', 'Light2D']) expect(engine).not.toHaveProperty(type);
     // The base class keeps its own export under the component type's name.
     expect(engine.Script).not.toBe('Script');
+  });
+});
+
+describe('engine module members shared by instances', () => {
+  // Two instances of one scene: the same services, scopes of their own.
+  const services = { input: {}, time: {}, save: {}, dialogue: {}, audio: {}, sceneManager: {} } as unknown as EngineModuleServices;
+  const scope = () =>
+    ({ timer: {}, events: {}, scene: {}, physics2D: {}, instantiate: () => {}, destroy: () => {} }) as unknown as EngineModuleScope;
+  const first = createEngineModule(services, scope());
+  const second = createEngineModule(services, scope());
+
+  it('hold one value for every instance, and every other member is the instance\'s own', () => {
+    for (const member of Object.keys(first)) {
+      expect([member, first[member] === second[member]]).toEqual([member, ENGINE_MEMBERS_SHARED_BY_INSTANCES.has(member)]);
+    }
   });
 });

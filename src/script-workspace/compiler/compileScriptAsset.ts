@@ -8,6 +8,7 @@ import { errorMessage } from '../../shared/utils/errors';
 import { scriptAddress } from '../../shared/utils/scriptAddress';
 import { loadTypeScript, type TypeScriptApi } from './loadTypeScript';
 import { collectScriptProperties, scanScriptProperties, type ScriptPropertyMetadata } from './scriptProperties';
+import { isStatelessModule } from './statelessModule';
 
 export type { ScriptSourceMap };
 
@@ -17,6 +18,7 @@ export interface CompilableAsset {
   name: string;
   sourceText?: string;
   compiledSource?: string;
+  statelessModule?: boolean;
   diagnostics?: string[];
   scriptProperties?: ScriptPropertyMetadata[];
   sourceMap?: ScriptSourceMap;
@@ -25,6 +27,8 @@ export interface CompilableAsset {
 export interface ScriptCompileOutput {
   /** Absent when there is any diagnostic. */
   compiledSource?: string;
+  /** With `compiledSource`: whether one evaluation of the module may serve every instance. */
+  statelessModule?: boolean;
   diagnostics: string[];
   scriptProperties: ScriptPropertyMetadata[];
   sourceMap: ScriptSourceMap;
@@ -99,7 +103,10 @@ export function compileScriptSource(ts: TypeScriptApi, name: string, sourceText:
     scriptProperties: scriptProperties ?? scanScriptProperties(ts, fileName, sourceText),
     sourceMap: readSourceMap(output.sourceMapText, name, sourceText),
   };
-  if (diagnostics.length === 0) result.compiledSource = stripSourceMappingUrl(output.outputText);
+  if (diagnostics.length === 0) {
+    result.compiledSource = stripSourceMappingUrl(output.outputText);
+    result.statelessModule = isStatelessModule(ts, result.compiledSource);
+  }
   return result;
 }
 
@@ -110,7 +117,7 @@ export function compileScriptSource(ts: TypeScriptApi, name: string, sourceText:
  */
 export async function compileScriptAsset<T extends CompilableAsset>(asset: T): Promise<T> {
   if (asset.type !== 'script' || typeof asset.sourceText !== 'string') return asset;
-  const { compiledSource: _previous, ...rest } = asset;
+  const { compiledSource: _previous, statelessModule: _previousJudgement, ...rest } = asset;
   try {
     const ts = await loadTypeScript();
     const output = compileScriptSource(ts, asset.name, asset.sourceText);

@@ -121,6 +121,11 @@ export interface AssetData {
   height?: number;
   sourceText?: string;
   compiledSource?: string;
+  /**
+   * Set by the script compiler with `compiledSource`: the module keeps no state of its own, so
+   * one evaluation may serve every instance of the script in a running scene.
+   */
+  statelessModule?: boolean;
   diagnostics?: string[];
   scriptProperties?: ScriptPropertyMetadata[];
   sourceMap?: ScriptSourceMap;
