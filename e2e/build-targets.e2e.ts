@@ -150,6 +150,7 @@ describe('the desktop editor', () => {
       expect(await page.invoke('build_project', { request: { options: { target: 'windows' } } })).toEqual({ ok: false, value: 'Portable Windows builds must be created on Windows' });
 
       await page.recordEvents('velto:mcp-project-changed');
+      await page.evaluate('(window.__mcpChanges = [], window.veltoDesktop.onMcpProjectChanged((change) => window.__mcpChanges.push([change.path, change.project.name])), true)');
       const live = await page.invoke<{ active: boolean; projectPath: string }>('set_mcp_live', { enabled: true, project: buildProject() });
       expect(live.ok).toBe(true);
       if (!live.ok) return;
@@ -158,11 +159,16 @@ describe('the desktop editor', () => {
       await writeFile(`${live.value.projectPath}.tmp`, JSON.stringify(edited));
       await rename(`${live.value.projectPath}.tmp`, live.value.projectPath);
       const events = await waitFor('the MCP change event', async () => {
-        const received = await page.events<{ path: string; project: { name: string } }>('velto:mcp-project-changed');
+        const received = await page.events<{ path: string }>('velto:mcp-project-changed');
         return received.length > 0 ? received : null;
       }, 5000);
-      expect(events[0].path).toBe(live.value.projectPath);
-      expect(events[0].project.name).toBe('Edited by the assistant');
+      expect(events[0]).toEqual({ path: live.value.projectPath });
+      // The event names the file; the editor's bridge takes the document apart from it.
+      const handed = await waitFor('the change handed to the editor', async () => {
+        const list = await page.evaluate<Array<[string, string]>>('window.__mcpChanges');
+        return list.length > 0 ? list : null;
+      }, 5000);
+      expect(handed).toEqual([[live.value.projectPath, 'Edited by the assistant']]);
       expect(await page.invoke('set_mcp_live', { enabled: false })).toMatchObject({ ok: true, value: { active: false } });
     } finally {
       await host.stop();

@@ -280,6 +280,7 @@ describe('the bridge', () => {
     const preview = await host.connect(await host.waitForPage((target) => target.url === PREVIEW_URL));
     await page.recordEvents('velto:mcp-project-changed');
     await preview.recordEvents('velto:mcp-project-changed');
+    await page.evaluate('(window.__mcpChanges = [], window.veltoDesktop.onMcpProjectChanged((change) => window.__mcpChanges.push([change.path, change.project.name])), true)');
     const live = await page.invoke<{ active: boolean; projectPath: string }>('set_mcp_live', {
       enabled: true,
       project: projectDocument('proj_mcp', 'Live'),
@@ -290,11 +291,18 @@ describe('the bridge', () => {
     await writeFile(workspace, `${JSON.stringify(projectDocument('proj_mcp', 'Edited by the assistant'), null, 2)}\n`);
     for (const session of [page, preview]) {
       const events = await waitFor('the MCP change event', async () => {
-        const list = await session.events<{ path: string; project: { name: string } }>('velto:mcp-project-changed');
+        const list = await session.events<{ path: string }>('velto:mcp-project-changed');
         return list.length > 0 ? list : undefined;
       });
-      expect(events.map((event) => [event.path, event.project.name])).toEqual([[workspace, 'Edited by the assistant']]);
+      expect(events).toEqual([{ path: workspace }]);
     }
+    // The editor's bridge takes the document the event announced, once, and hands it on.
+    const handed = await waitFor('the change handed to the editor', async () => {
+      const list = await page.evaluate<Array<[string, string]>>('window.__mcpChanges');
+      return list.length > 0 ? list : undefined;
+    });
+    expect(handed).toEqual([[workspace, 'Edited by the assistant']]);
+    expect(await page.invoke('take_mcp_project_change')).toEqual({ ok: true, value: null });
 
     // Ending the process stops the watcher first and exits normally.
     await host.stop();

@@ -39,6 +39,8 @@ void register_build_commands(CommandRegistry& registry) {
   registry.add_declared("sync_mcp_project", [](const nlohmann::json& args, CommandContext& ctx) {
     return sync_mcp_project(ctx.state, ctx.env, argument(args, "project"));
   });
+  registry.add_declared("take_mcp_project_change",
+                        [](const nlohmann::json&, CommandContext& ctx) { return take_mcp_project_change(ctx.state); });
 }
 
 }  // namespace velto

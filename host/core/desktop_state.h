@@ -42,6 +42,8 @@ struct DesktopStateInner {
   // a write is not taken for someone else's change.
   uint64_t mcp_workspace_writes = 0;
   std::optional<OpenedProject> pending_opened_project;
+  // The assistant's last change of the workspace file, until the editor takes it.
+  std::optional<OpenedProject> pending_mcp_change;
   std::optional<nlohmann::json> preview_project;
   std::optional<nlohmann::json> portable_game;
   std::shared_ptr<McpWatcherHandle> mcp_watcher;

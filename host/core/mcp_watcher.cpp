@@ -34,24 +34,33 @@ McpTick mcp_watch_once(DesktopState& state, const EventEmitter& emit, const std:
   // A missing, half-written or invalid file is tried again on the next tick.
   auto text = read_utf8_file(workspace);
   if (!text) return Tick::Continue;
+  // Only a text that differs from the host's last write (or the last change
+  // already delivered) is news; this keeps the editor's own writes home. The
+  // text is compared before it is parsed: a large project is read every tick.
+  const auto news = [&](const DesktopStateInner& inner) {
+    // A host write began or ended during the read: what was read may be the
+    // text before it, so it is read again on the next tick.
+    return inner.mcp_workspace_writes == *writes && inner.mcp_live && inner.mcp_workspace_text != *text;
+  };
+  auto unread = state.with([&](DesktopStateInner& inner) { return news(inner); });
+  if (!unread) return Tick::End;
+  if (!*unread) return Tick::Continue;
   auto project = parse_json_text(*text);
   if (!project || !validate_project(*project)) return Tick::Continue;
 
-  // Only a text that differs from the host's last write (or the last change
-  // already delivered) is news; this keeps the editor's own writes home.
+  const std::string path = path_text(workspace);
   auto changed = state.with([&](DesktopStateInner& inner) {
-    // A host write began or ended during the read: what was read may be the
-    // text before it, so it is read again on the next tick.
-    if (inner.mcp_workspace_writes != *writes) return false;
-    if (!inner.mcp_live || inner.mcp_workspace_text == *text) return false;
+    if (!news(inner)) return false;
     inner.mcp_workspace_text = *text;
+    inner.pending_mcp_change = OpenedProject{path, std::move(*project)};
     return true;
   });
   if (!changed) return Tick::End;
   if (*changed && emit) {
     try {
-      emit(kAllWindows, kMcpProjectChangedEvent,
-           nlohmann::json{{"path", path_text(workspace)}, {"project", std::move(*project)}});
+      // The document waits for take_mcp_project_change: tens of megabytes
+      // would otherwise cross the GUI thread's channel with the event.
+      emit(kAllWindows, kMcpProjectChangedEvent, nlohmann::json{{"path", path}});
     } catch (...) {
       // A window that cannot take the event must not end the watcher.
     }

@@ -104,6 +104,7 @@ Result<nlohmann::json> set_mcp_live(DesktopState& state, const HostEnvironment& 
   if (!enabled) {
     auto stopped = state.with([](DesktopStateInner& inner) {
       inner.mcp_live = false;
+      inner.pending_mcp_change.reset();
       stop_watcher(inner);
     });
     if (!stopped) return fail(stopped.error());
@@ -117,6 +118,7 @@ Result<nlohmann::json> set_mcp_live(DesktopState& state, const HostEnvironment& 
   auto swapped = state.with([&](DesktopStateInner& inner) {
     inner.mcp_live = false;
     stop_watcher(inner);
+    inner.pending_mcp_change.reset();
     inner.mcp_live = true;
     inner.mcp_watcher = handle;
   });
@@ -152,6 +154,17 @@ Result<nlohmann::json> sync_mcp_project(DesktopState& state, const HostEnvironme
   auto written = sync_mcp_workspace(state, env, project);
   if (!written) return fail(written.error());
   return nlohmann::json{{"projectPath", path_text(written->path)}, {"synced", true}};
+}
+
+Result<nlohmann::json> take_mcp_project_change(DesktopState& state) {
+  auto taken = state.with([](DesktopStateInner& inner) {
+    std::optional<OpenedProject> change = std::move(inner.pending_mcp_change);
+    inner.pending_mcp_change.reset();
+    return change;
+  });
+  if (!taken) return fail(taken.error());
+  if (!taken->has_value()) return nlohmann::json(nullptr);
+  return opened_project_value(std::move(**taken));
 }
 
 }  // namespace velto

@@ -41,5 +41,8 @@ Result<nlohmann::json> get_mcp_live_state(DesktopState& state, const HostEnviron
 
 // Writes the project to the workspace only while Live is on.
 Result<nlohmann::json> sync_mcp_project(DesktopState& state, const HostEnvironment& env, const nlohmann::json& project);
+// The assistant's last change of the workspace file ({path, project}) that the
+// watcher announced with "velto:mcp-project-changed", taken once; null when none waits.
+Result<nlohmann::json> take_mcp_project_change(DesktopState& state);
 
 }  // namespace velto

@@ -4,7 +4,7 @@ import type { Submenu } from './applicationMenu';
 
 export type { BuildRequest, BuildResult, ProjectData } from '../shared/types';
 export type { RecentProjectEntry, RecentProjectPreview } from './recentProjects';
-export type { McpConfigRecord, McpLiveState, McpSyncResult, OpenedProject, PortableGameRecord } from './types';
+export type { McpConfigRecord, McpLiveState, McpProjectChangedPayload, McpSyncResult, OpenedProject, PortableGameRecord } from './types';
 
 export type ApplicationMenu = readonly Submenu[];
 

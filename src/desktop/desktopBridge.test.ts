@@ -504,6 +504,25 @@ describe('host events', () => {
     expect(received.map((opened) => [opened.path, opened.project.name])).toEqual([['/games/space-race.velto', 'space-race']]);
   });
 
+  it("an assistant's change is taken from the host on its event, and handed to the listeners once", async () => {
+    const change = { path: '/data/mcp/project.json', project: projectFixture({ id: 'p3', name: 'Edited' }) };
+    let waiting: typeof change | null = change;
+    const shell = new FakeShell({
+      take_mcp_project_change: () => {
+        const taken = waiting;
+        waiting = null;
+        return taken;
+      },
+    });
+    const bridge = await setup(shell).bridge;
+    const received: unknown[] = [];
+    bridge.onMcpProjectChanged((payload) => received.push(payload));
+    shell.emit(EVENT_MCP_PROJECT_CHANGED, { path: change.path });
+    shell.emit(EVENT_MCP_PROJECT_CHANGED, { path: change.path });
+    await flushPromises();
+    expect(received).toEqual([change]);
+  });
+
   it('an opened-file event whose remembering fails reaches no listener and leaves a warning', async () => {
     const shell = new FakeShell({
       remember_recent_project: () => {

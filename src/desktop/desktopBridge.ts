@@ -228,12 +228,22 @@ export async function createDesktopBridge(deps: DesktopBridgeDeps): Promise<Velt
     }
   }
 
+  // The host's event names the workspace file; the assistant's document is taken apart from it
+  // (null when an earlier event's taking got it already). A document sent along is used as it is.
+  async function onMcpProjectChangedEvent(payload: McpProjectChangedPayload | { path: string }): Promise<void> {
+    try {
+      const change = 'project' in payload ? payload : await invoke('take_mcp_project_change');
+      if (change === null) return;
+      for (const listener of [...mcpListeners]) listener(change);
+    } catch (reason) {
+      warn(`The assistant's change could not be taken: ${errorMessage(reason, 'Unknown error')}`);
+    }
+  }
+
   await Promise.all([
     invoke('shell:set_menu', { menu: APPLICATION_MENU }),
     listen<OpenedProject | OpenedProjectNotice>(EVENT_PROJECT_FILE_OPENED, (payload) => void onProjectFileOpenedEvent(payload)),
-    listen<McpProjectChangedPayload>(EVENT_MCP_PROJECT_CHANGED, (payload) => {
-      for (const listener of [...mcpListeners]) listener(payload);
-    }),
+    listen<McpProjectChangedPayload | { path: string }>(EVENT_MCP_PROJECT_CHANGED, (payload) => void onMcpProjectChangedEvent(payload)),
     listen<PreviewStatePayload>(EVENT_PREVIEW_STATE, (payload) => {
       previewState = payload.state;
       for (const listener of [...previewListeners]) listener(previewState);

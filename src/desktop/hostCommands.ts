@@ -8,6 +8,7 @@ import type {
   DialogFilter,
   McpConfigRecord,
   McpLiveState,
+  McpProjectChangedPayload,
   McpSyncResult,
   OpenedProject,
   PortableGameRecord,
@@ -31,6 +32,7 @@ export interface HostCommands {
   "get_mcp_live_state": { args: Record<string, never>; result: McpLiveState };
   "get_mcp_config": { args: { project?: ProjectData | null }; result: McpConfigRecord };
   "sync_mcp_project": { args: { project: ProjectData }; result: McpSyncResult };
+  "take_mcp_project_change": { args: Record<string, never>; result: McpProjectChangedPayload | null };
   "get_portable_game": { args: Record<string, never>; result: PortableGameRecord | null };
   "get_game_preview_project": { args: Record<string, never>; result: ProjectData };
   "set_game_preview_paused": { args: { paused: boolean }; result: null };
@@ -65,6 +67,7 @@ export const HOST_COMMAND_WINDOWS: { readonly [C in HostCommandName]: readonly s
   "get_mcp_live_state": ["main"],
   "get_mcp_config": ["main"],
   "sync_mcp_project": ["main"],
+  "take_mcp_project_change": ["main"],
   "get_portable_game": ["main", "game-preview"],
   "get_game_preview_project": ["main", "game-preview"],
   "set_game_preview_paused": ["main"],
@@ -94,6 +97,7 @@ export const HOST_LOOPBACK_COMMANDS: readonly HostCommandName[] = [
   "set_mcp_live",
   "get_mcp_config",
   "sync_mcp_project",
+  "take_mcp_project_change",
   "get_game_preview_project",
   "open_game_preview",
   "build_project",

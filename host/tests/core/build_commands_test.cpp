@@ -99,6 +99,8 @@ TEST(VeltoInvokeBatch, PrintsTheWatchersChangeEventOnce) {
       "\n"
       R"({"sleep":1500})"
       "\n"
+      R"({"command":"take_mcp_project_change"})"
+      "\n"
       R"({"command":"set_mcp_live","args":{"enabled":false}})"
       "\n");
   const fs::path workspace = root / "data/mcp/active-project.velto.json";
@@ -117,13 +119,14 @@ TEST(VeltoInvokeBatch, PrintsTheWatchersChangeEventOnce) {
   std::vector<json> lines;
   std::istringstream text(outcome->standard_output);
   for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line));
-  ASSERT_EQ(lines.size(), 3u) << outcome->standard_output;
+  ASSERT_EQ(lines.size(), 4u) << outcome->standard_output;
   EXPECT_EQ(lines[0], (json{{"ok", true}, {"value", {{"active", true}, {"projectPath", workspace.string()}}}}));
-  EXPECT_EQ(lines[1], (json{{"event", "velto:mcp-project-changed"},
-                            {"payload",
+  EXPECT_EQ(lines[1], (json{{"event", "velto:mcp-project-changed"}, {"payload", {{"path", workspace.string()}}}}));
+  EXPECT_EQ(lines[2], (json{{"ok", true},
+                            {"value",
                              {{"path", workspace.string()},
                               {"project", json::parse(R"({"schemaVersion":1,"scenes":[],"name":"B"})")}}}}));
-  EXPECT_EQ(lines[2].at("value").at("active"), false);
+  EXPECT_EQ(lines[3].at("value").at("active"), false);
 }
 
 }  // namespace

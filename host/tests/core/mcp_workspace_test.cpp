@@ -106,9 +106,20 @@ TEST_F(McpLive, AnExternalEditArrivesPromptlyAndOnce) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].target, kAllWindows);
   EXPECT_EQ(entries[0].event, "velto:mcp-project-changed");
-  EXPECT_EQ(entries[0].payload, (json{{"path", workspace_.string()}, {"project", project_named("B")}}));
+  // The event names the file; the document is taken once, apart from it.
+  EXPECT_EQ(entries[0].payload, (json{{"path", workspace_.string()}}));
+  EXPECT_EQ(*take_mcp_project_change(state_), (json{{"path", workspace_.string()}, {"project", project_named("B")}}));
+  EXPECT_EQ(*take_mcp_project_change(state_), json(nullptr));
   // One poll interval plus reading time; generous for a loaded machine.
   EXPECT_LT(entries[0].at - written_at, 400ms);
+}
+
+TEST_F(McpLive, AChangeNotTakenBeforeLiveGoesOffIsDropped) {
+  ASSERT_TRUE(set_mcp_live(state_, env_, log_.emitter(), true, project_named("A")).ok());
+  external_write(workspace_, project_named("B").dump());
+  ASSERT_TRUE(wait_for([&] { return !log_.entries().empty(); }, 1000ms));
+  ASSERT_TRUE(set_mcp_live(state_, env_, log_.emitter(), false, nullptr).ok());
+  EXPECT_EQ(*take_mcp_project_change(state_), json(nullptr));
 }
 
 TEST_F(McpLive, TheSameExternalTextTwiceIsDeliveredOnce) {
@@ -157,7 +168,7 @@ TEST_F(McpLive, InvalidWritesAreIgnoredAndALaterValidOneDelivered) {
   EXPECT_TRUE(log_.entries().empty());
   external_write(workspace_, project_named("D").dump());
   ASSERT_TRUE(wait_for([&] { return log_.entries().size() == 1; }, 1000ms));
-  EXPECT_EQ(log_.entries()[0].payload.at("project"), project_named("D"));
+  EXPECT_EQ(take_mcp_project_change(state_)->at("project"), project_named("D"));
 }
 
 TEST_F(McpLive, StartingTwiceLeavesOneWatcher) {
