@@ -37,22 +37,28 @@ function componentIdOf(component: EngineComponent): string | undefined {
 
 function takesPartInPhysicsAlone(entity: EntityData): boolean {
   if (!entity.enabled) return false;
+  const components = entity.components;
   let hasCollider = false;
-  for (const component of entity.components) {
-    if (component.type === 'Rigidbody2D' && !component.enabled) return false;
-    if (component.enabled && isCollider2DComponent(component)) hasCollider = true;
+  for (let i = 0; i < components.length; i += 1) {
+    const component = components[i];
+    if (!component.enabled) {
+      if (component.type === 'Rigidbody2D') return false;
+    } else if (!hasCollider && isCollider2DComponent(component)) {
+      hasCollider = true;
+    }
   }
   return hasCollider;
 }
 
 // Whether the entity or any descendant has a live collider: only then does moving it need a
-// physics rebuild.
+// physics rebuild. This runs on every scripted transform write.
 export function takesPartInPhysics(scene: SceneData, entity: EntityData, depth = 0): boolean {
   // Deeper than the scene has entities means a children loop in a damaged document.
   if (depth > scene.entities.length) return false;
   if (takesPartInPhysicsAlone(entity)) return true;
-  for (const childId of entity.children) {
-    const child = findSceneEntity(scene, childId);
+  const children = entity.children;
+  for (let i = 0; i < children.length; i += 1) {
+    const child = findSceneEntity(scene, children[i]);
     if (child && takesPartInPhysics(scene, child, depth + 1)) return true;
   }
   return false;
@@ -149,8 +155,22 @@ export class RuntimeEntity {
 
   readonly #transformChanged = (): void => {
     const record = this.#lookup.find();
-    if (record && takesPartInPhysics(this.#scene, record)) this.#hooks.onStructureChanged();
+    if (!record) return;
+    // An entity without children and without a collider component takes no part in physics
+    // whatever its flags, and stays so while the scene's structure is unchanged.
+    const revision = this.#hooks.structureRevision?.();
+    const known = revision !== undefined && revision === this.#colliderFreeAt && record === this.#colliderFree;
+    if (known && record.children.length === 0) return;
+    if (takesPartInPhysics(this.#scene, record)) {
+      this.#hooks.onStructureChanged();
+    } else if (revision !== undefined && record.children.length === 0 && !record.components.some(isCollider2DComponent)) {
+      this.#colliderFree = record;
+      this.#colliderFreeAt = revision;
+    }
   };
+
+  #colliderFree: EntityData | undefined;
+  #colliderFreeAt = -1;
 
   getComponent(type: string): unknown {
     const record = this.#record();

@@ -16,4 +16,7 @@ export interface RuntimeEntityHooks {
   animator?(entityId: string, ownerId: string | undefined): RuntimeAnimator | undefined;
   events?(entityId: string, ownerId: string | undefined): OwnedEvents;
   onEntitiesDestroyed?(entityIds: string[]): void;
+  // The revision of the scene's structure (`SceneStructure`), or undefined when it cannot be
+  // trusted to move with every change; lets a view remember facts about its entity's components.
+  structureRevision?(): number | undefined;
 }

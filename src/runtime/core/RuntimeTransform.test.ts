@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { createBoxCollider2D } from '../../engine/components/colliders';
 import { getTransform } from '../../shared/utils/transforms';
 import { attach, entity, scene } from '../testing/runtimeFixtures';
+import { SceneStructure } from '../scene/SceneStructure';
 import { RuntimeEntity } from './RuntimeEntity';
 
 function rig() {
@@ -87,5 +88,33 @@ describe('RuntimeTransform', () => {
     view(child.id).transform.parent!.position = { x: 7, y: 8 };
     expect(getTransform(parent)!.position).toEqual({ x: 7, y: 8 });
     expect(changes()).toBe(expected);
+  });
+
+  // A view remembers that its entity has neither children nor colliders while the structure holds;
+  // each step edits the scene and says whether the next position write needs a rebuild.
+  it('notices a collider or a child that arrives after a write found none', () => {
+    const loner = entity('Loner');
+    const other = entity('Other', [createBoxCollider2D()]);
+    const live = scene('Main', [loner, other]);
+    const structure = new SceneStructure(live);
+    let changes = 0;
+    const view = new RuntimeEntity(live, loner.id, {
+      onStructureChanged: () => (changes += 1),
+      structureRevision: () => structure.revision,
+    });
+    const steps: Array<[string, () => void, boolean]> = [
+      ['nothing', () => {}, false],
+      ['a collider added and reported', () => (loner.components.push(createBoxCollider2D()), structure.changed()), true],
+      ['the collider disabled in its record', () => (loner.components[1].enabled = false), false],
+      ['the collider enabled again', () => (loner.components[1].enabled = true), true],
+      ['the collider removed and found at a refresh', () => (loner.components.pop(), structure.refresh()), false],
+      ['a child with a collider attached in the records', () => (loner.children.push(other.id), (other.parentId = loner.id)), true],
+    ];
+    for (const [label, step, rebuilds] of steps) {
+      step();
+      const before = changes;
+      view.transform.position.x += 1;
+      expect([label, changes - before]).toEqual([label, rebuilds ? 1 : 0]);
+    }
   });
 });

@@ -40,12 +40,13 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get entity(): TEntity {
-    this.#record();
+    this.#local();
     return this.#makeEntity(this.#entityId);
   }
 
   get position(): Vector2 {
-    return this.#vector('position');
+    this.#local();
+    return (this.#position ??= this.#boundVector('position'));
   }
 
   set position(value: Vector2Like) {
@@ -53,7 +54,8 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get localPosition(): Vector2 {
-    return this.#vector('localPosition');
+    this.#local();
+    return (this.#localPosition ??= this.#boundVector('localPosition'));
   }
 
   set localPosition(value: Vector2Like) {
@@ -65,7 +67,8 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   set rotation(value: number) {
-    const { entity, transform } = this.#record();
+    const entity = this.#entity();
+    const transform = this.#transformOf(entity);
     const parent = parentWorldTransformOf(entity, this.#scene);
     transform.rotation = value - (parent ? parent.rotation : 0);
     this.#changed();
@@ -81,7 +84,8 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get scale(): Vector2 {
-    return this.#vector('scale');
+    this.#local();
+    return (this.#scale ??= this.#boundVector('scale'));
   }
 
   set scale(value: Vector2Like) {
@@ -89,7 +93,8 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get localScale(): Vector2 {
-    return this.#vector('localScale');
+    this.#local();
+    return (this.#localScale ??= this.#boundVector('localScale'));
   }
 
   set localScale(value: Vector2Like) {
@@ -97,7 +102,8 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   get parent(): RuntimeTransform<TEntity> | null {
-    const { entity } = this.#record();
+    const entity = this.#entity();
+    this.#transformOf(entity);
     if (!entity.parentId || !findSceneEntity(this.#scene, entity.parentId)) return null;
     // The parent's own transform view: whether a write needs a physics rebuild depends on the
     // parent's part in physics, not on this entity's.
@@ -143,16 +149,13 @@ export class RuntimeTransform<TEntity = unknown> {
 
   // A bound vector holds no state of its own (it reads through on every access), so one per field
   // is made on first use and handed out again: defining its accessors is the costly part.
-  readonly #vectors: Partial<Record<TransformVectorField, Vector2>> = {};
+  #position: Vector2 | undefined;
+  #localPosition: Vector2 | undefined;
+  #scale: Vector2 | undefined;
+  #localScale: Vector2 | undefined;
 
-  #vector(field: TransformVectorField): Vector2 {
-    this.#record();
-    let vector = this.#vectors[field];
-    if (!vector) {
-      vector = new Vector2(0, 0, this.#binding(field));
-      this.#vectors[field] = vector;
-    }
-    return vector;
+  #boundVector(field: TransformVectorField): Vector2 {
+    return new Vector2(0, 0, this.#binding(field));
   }
 
   // A bound vector only reads the record it is given and hands `write` a record it made for the
@@ -160,7 +163,12 @@ export class RuntimeTransform<TEntity = unknown> {
   #binding(field: TransformVectorField): Vector2Binding {
     switch (field) {
       case 'position':
-        return { read: () => this.#worldPosition(), write: (value) => this.#storeWorldPosition(value) };
+        return {
+          read: () => this.#worldPosition(),
+          write: (value) => this.#storeWorldPosition(value),
+          // One lookup instead of a read and a write: `position.x += ...` is the commonest line of a script.
+          writeComponent: (axis, value) => this.#storeWorldComponent(axis, value),
+        };
       case 'localPosition':
         return {
           read: () => this.#local().position,
@@ -180,39 +188,40 @@ export class RuntimeTransform<TEntity = unknown> {
     }
   }
 
-  #record(): { entity: EntityData; transform: TransformComponent } {
+  #entity(): EntityData {
     const entity = this.#lookup.find();
     if (!entity) throw new Error(entityMissingMessage(this.#entityId));
-    const transform = this.#transformOf(entity);
-    if (!transform) throw new Error(`${entity.name} has no Transform component`);
-    return { entity, transform };
+    return entity;
   }
 
   // A Transform found first in its entity's list is the entity's Transform for as long as it
   // stays there, so that one comparison replaces the search.
   #firstTransform: TransformComponent | undefined;
 
-  #transformOf(entity: EntityData): TransformComponent | undefined {
+  #transformOf(entity: EntityData): TransformComponent {
     const first = entity.components[0];
     if (first !== undefined && first === this.#firstTransform) return first as TransformComponent;
     const transform = getTransform(entity);
+    if (!transform) throw new Error(`${entity.name} has no Transform component`);
     if (transform === first) this.#firstTransform = transform;
     return transform;
   }
 
   #local(): TransformComponent {
-    return this.#record().transform;
+    return this.#transformOf(this.#entity());
   }
 
   #world(): WorldTransform {
-    const { entity, transform } = this.#record();
+    const entity = this.#entity();
+    const transform = this.#transformOf(entity);
     return resolveWorldTransform(entity, this.#scene) ?? transform;
   }
 
   // The position alone, without resolving (and copying) the whole world transform: this is read
   // on every `position.x` of every script. A top-level entity's is its live local record.
   #worldPosition(): Vector2Like {
-    const { entity, transform } = this.#record();
+    const entity = this.#entity();
+    const transform = this.#transformOf(entity);
     if (!entity.parentId) return transform.position;
     return (resolveWorldTransform(entity, this.#scene) ?? transform).position;
   }
@@ -223,9 +232,24 @@ export class RuntimeTransform<TEntity = unknown> {
 
   // Takes ownership of the record: callers pass one made for this write.
   #storeWorldPosition(value: Vector2Like): void {
-    const { entity, transform } = this.#record();
+    const entity = this.#entity();
+    const transform = this.#transformOf(entity);
     // A top-level entity's world position is its local one.
     transform.position = entity.parentId ? worldToLocalPosition(entity, this.#scene, value) : value;
+    this.#changed();
+  }
+
+  #storeWorldComponent(axis: 'x' | 'y', value: number): void {
+    const entity = this.#entity();
+    if (entity.parentId) {
+      const world = this.#worldPosition();
+      this.#storeWorldPosition(axis === 'x' ? { x: value, y: world.y } : { x: world.x, y: value });
+      return;
+    }
+    // A top-level entity's world position is its local one.
+    const transform = this.#transformOf(entity);
+    const local = transform.position;
+    transform.position = axis === 'x' ? { x: value, y: local.y } : { x: local.x, y: value };
     this.#changed();
   }
 
@@ -239,7 +263,8 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   #setWorldScale(value: Vector2Like): void {
-    const { entity, transform } = this.#record();
+    const entity = this.#entity();
+    const transform = this.#transformOf(entity);
     const parent = parentWorldTransformOf(entity, this.#scene);
     const px = parent && parent.scale.x !== 0 ? parent.scale.x : 1;
     const py = parent && parent.scale.y !== 0 ? parent.scale.y : 1;

@@ -10,6 +10,8 @@ export interface Vector2Like {
 export interface Vector2Binding {
   read: () => Vector2Like;
   write: (value: Vector2Like) => void;
+  // Optional: sets one component as `write` of it and the other one read would, in one step.
+  writeComponent?: (axis: 'x' | 'y', value: number) => void;
 }
 
 const EPSILON = 2 ** -52;
@@ -36,7 +38,8 @@ export class Vector2 {
       },
       set(this: Vector2, value: number): void {
         const binding = this.#binding as Vector2Binding;
-        binding.write({ x: value, y: binding.read().y });
+        if (binding.writeComponent) binding.writeComponent('x', value);
+        else binding.write({ x: value, y: binding.read().y });
       },
     },
     y: {
@@ -46,7 +49,8 @@ export class Vector2 {
       },
       set(this: Vector2, value: number): void {
         const binding = this.#binding as Vector2Binding;
-        binding.write({ x: binding.read().x, y: value });
+        if (binding.writeComponent) binding.writeComponent('y', value);
+        else binding.write({ x: binding.read().x, y: value });
       },
     },
   } satisfies Record<'x' | 'y', PropertyDescriptor>;

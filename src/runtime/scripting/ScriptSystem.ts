@@ -893,6 +893,10 @@ export class ScriptSystem {
           ? ownedEventsWithoutOwner(this.#entityBus(entityId))
           : ownedEvents(this.#entityBus(entityId), ownerId, this.#listenerInvoker(ownerId)),
       onEntitiesDestroyed: (entityIds) => this.entitiesDestroyed(entityIds),
+      structureRevision: () => {
+        const structure = options.structure;
+        return structure && !structure.exposed ? structure.revision : undefined;
+      },
     };
   }
 }
