@@ -141,7 +141,9 @@ export class PhysicsWorld {
     }
     if (this.#anyReceiver === undefined) this.#anyReceiver = [...this.#owners.values()].some((owner) => this.#receives(owner));
     const delta = Math.min(Number.isFinite(deltaMs) ? Math.max(0, deltaMs) : 0, MAX_STEP_MS);
-    Matter.Engine.update(this.#engine, delta);
+    // A world without bodies has no motion and no contacts to advance (its pairs were cleared
+    // with its last bodies); a scene without physics then costs its fixed steps nothing here.
+    if (this.#bodies.length > 0) Matter.Engine.update(this.#engine, delta);
     this.#endCarriedContacts();
     this.#synchronize(scene);
   }
