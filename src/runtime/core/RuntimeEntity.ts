@@ -153,8 +153,9 @@ export class RuntimeEntity {
   // Made once per view: scripts reach for `transform` every frame.
   readonly #makeView = (id: string): RuntimeEntity => this.#view(id);
 
-  readonly #transformChanged = (): void => {
-    const record = this.#lookup.find();
+  // Given the record its transform view has just written to (the same lookup finds it).
+  readonly #transformChanged = (written: EntityData): void => {
+    const record = written.id === this.id ? written : this.#lookup.find();
     if (!record) return;
     // An entity without children and without a collider component takes no part in physics
     // whatever its flags, and stays so while the scene's structure is unchanged.

@@ -21,7 +21,8 @@ export class RuntimeTransform<TEntity = unknown> {
   readonly #scene: SceneData;
   readonly #entityId: string;
   readonly #makeEntity: (id: string) => TEntity;
-  readonly #changed: () => void;
+  // Told after every write, with the entity record written to.
+  readonly #changed: (entity: EntityData) => void;
   readonly #lookup: EntityLookup;
 
   // The lookup may be shared with the entity view this transform belongs to.
@@ -29,7 +30,7 @@ export class RuntimeTransform<TEntity = unknown> {
     scene: SceneData,
     entityId: string,
     makeEntity: (id: string) => TEntity,
-    changed: () => void,
+    changed: (entity: EntityData) => void,
     lookup: EntityLookup = new EntityLookup(scene, entityId),
   ) {
     this.#scene = scene;
@@ -71,7 +72,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const transform = this.#transformOf(entity);
     const parent = parentWorldTransformOf(entity, this.#scene);
     transform.rotation = value - (parent ? parent.rotation : 0);
-    this.#changed();
+    this.#changed(entity);
   }
 
   get localRotation(): number {
@@ -79,8 +80,9 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   set localRotation(value: number) {
-    this.#local().rotation = value;
-    this.#changed();
+    const entity = this.#entity();
+    this.#transformOf(entity).rotation = value;
+    this.#changed(entity);
   }
 
   get scale(): Vector2 {
@@ -236,7 +238,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const transform = this.#transformOf(entity);
     // A top-level entity's world position is its local one.
     transform.position = entity.parentId ? worldToLocalPosition(entity, this.#scene, value) : value;
-    this.#changed();
+    this.#changed(entity);
   }
 
   #storeWorldComponent(axis: 'x' | 'y', value: number): void {
@@ -250,7 +252,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const transform = this.#transformOf(entity);
     const local = transform.position;
     transform.position = axis === 'x' ? { x: value, y: local.y } : { x: local.x, y: value };
-    this.#changed();
+    this.#changed(entity);
   }
 
   #setLocalPosition(value: Vector2Like): void {
@@ -258,8 +260,9 @@ export class RuntimeTransform<TEntity = unknown> {
   }
 
   #storeLocal(field: 'position' | 'scale', value: Vector2Like): void {
-    this.#local()[field] = value;
-    this.#changed();
+    const entity = this.#entity();
+    this.#transformOf(entity)[field] = value;
+    this.#changed(entity);
   }
 
   #setWorldScale(value: Vector2Like): void {
@@ -269,7 +272,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const px = parent && parent.scale.x !== 0 ? parent.scale.x : 1;
     const py = parent && parent.scale.y !== 0 ? parent.scale.y : 1;
     transform.scale = { x: value.x / px, y: value.y / py };
-    this.#changed();
+    this.#changed(entity);
   }
 
   #setLocalScale(value: Vector2Like): void {

@@ -17,9 +17,7 @@ export class SceneStructure {
   #revision = 0;
   #exposed = false;
   #list: EntityData[] = [];
-  #entities: EntityData[] = [];
-  #componentLists: EngineComponent[][] = [];
-  #components: EngineComponent[] = [];
+  #seen: Array<EntityData | EngineComponent[] | EngineComponent> = [];
   readonly #withType = new Map<ComponentType, { revision: number; entities: EntityData[] }>();
 
   constructor(scene: SceneData) {
@@ -64,31 +62,35 @@ export class SceneStructure {
     return entities;
   }
 
+  // The last look as one list, read front to back: each entity record, its component list, then
+  // that list's records. A record never equals a list, so a longer or shorter component list
+  // shows as a mismatch at the next place.
   #same(): boolean {
     const list = this.#scene.entities;
-    const entities = this.#entities;
-    if (list !== this.#list || list.length !== entities.length) return false;
-    const lists = this.#componentLists;
-    const flat = this.#components;
+    const seen = this.#seen;
+    if (list !== this.#list) return false;
     let at = 0;
     for (let e = 0; e < list.length; e += 1) {
       const entity = list[e];
-      if (entity !== entities[e]) return false;
       const components = entity.components;
-      if (components !== lists[e]) return false;
+      if (entity !== seen[at] || components !== seen[at + 1]) return false;
+      at += 2;
       for (let c = 0; c < components.length; c += 1) {
-        if (components[c] !== flat[at]) return false;
+        if (components[c] !== seen[at]) return false;
         at += 1;
       }
     }
-    return at === flat.length;
+    return at === seen.length;
   }
 
   #remember(): void {
     const list = this.#scene.entities;
+    const seen: Array<EntityData | EngineComponent[] | EngineComponent> = [];
+    for (const entity of list) {
+      seen.push(entity, entity.components);
+      for (const component of entity.components) seen.push(component);
+    }
     this.#list = list;
-    this.#entities = list.slice();
-    this.#componentLists = list.map((entity) => entity.components);
-    this.#components = list.flatMap((entity) => entity.components);
+    this.#seen = seen;
   }
 }
