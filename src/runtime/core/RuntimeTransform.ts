@@ -157,38 +157,64 @@ export class RuntimeTransform<TEntity = unknown> {
   #localScale: Vector2 | undefined;
 
   #boundVector(field: TransformVectorField): Vector2 {
-    return new Vector2(0, 0, this.#binding(field));
+    return new Vector2(0, 0, new RuntimeTransform.#Binding(this, field));
   }
 
-  // A bound vector only reads the record it is given and hands `write` a record it made for the
-  // call, so the binding can pass the live record out and store the given one as it is.
-  #binding(field: TransformVectorField): Vector2Binding {
-    switch (field) {
-      case 'position':
-        return {
-          read: () => this.#worldPosition(),
-          write: (value) => this.#storeWorldPosition(value),
-          // One lookup instead of a read and a write: `position.x += ...` is the commonest line of a script.
-          writeComponent: (axis, value) => this.#storeWorldComponent(axis, value),
-        };
-      case 'localPosition':
-        return {
-          read: () => this.#local().position,
-          write: (value) => this.#storeLocal('position', value),
-        };
-      case 'scale':
-        return { read: () => this.#world().scale, write: (value) => this.#setWorldScale(value) };
-      case 'localScale':
-        return {
-          read: () => this.#local().scale,
-          write: (value) => this.#storeLocal('scale', value),
-        };
-      default: {
-        const unknownField: never = field;
-        throw new Error(`Unknown transform field ${String(unknownField)}`);
+  // Binds a vector to one field of this view. One small object per vector, reaching the view's
+  // private members from inside its class body: a scene's scripts go through these every frame,
+  // and a record of closures would be several objects each. A bound vector only reads the record
+  // it is given and hands `write` a record it made for the call, so the live record can go out
+  // and the given one can be stored as it is.
+  static readonly #Binding = class FieldBinding implements Vector2Binding {
+    readonly #transform: RuntimeTransform<unknown>;
+    readonly #field: TransformVectorField;
+
+    constructor(transform: RuntimeTransform<unknown>, field: TransformVectorField) {
+      this.#transform = transform;
+      this.#field = field;
+    }
+
+    read(): Vector2Like {
+      const transform = this.#transform;
+      switch (this.#field) {
+        case 'position':
+          return transform.#worldPosition();
+        case 'localPosition':
+          return transform.#local().position;
+        case 'scale':
+          return transform.#world().scale;
+        case 'localScale':
+          return transform.#local().scale;
       }
     }
-  }
+
+    write(value: Vector2Like): void {
+      const transform = this.#transform;
+      switch (this.#field) {
+        case 'position':
+          transform.#storeWorldPosition(value);
+          return;
+        case 'localPosition':
+          transform.#storeLocal('position', value);
+          return;
+        case 'scale':
+          transform.#setWorldScale(value);
+          return;
+        case 'localScale':
+          transform.#storeLocal('scale', value);
+      }
+    }
+
+    // One lookup instead of a read and a write for `position.x += ...`, the commonest line of a script.
+    writeComponent(axis: 'x' | 'y', value: number): void {
+      if (this.#field === 'position') {
+        this.#transform.#storeWorldComponent(axis, value);
+        return;
+      }
+      const current = this.read();
+      this.write(axis === 'x' ? { x: value, y: current.y } : { x: current.x, y: value });
+    }
+  };
 
   #entity(): EntityData {
     const entity = this.#lookup.find();
