@@ -161,4 +161,35 @@ describe('the loopback channel for file commands', () => {
       body: 'invalid args `projectPath` for command `open_project_file`: expected a string',
     });
   });
+  it('a save may refer to the assets of the window\'s last answer; a reference to an earlier one is refused and writes nothing', async () => {
+    const url = ((await page.invoke<{ url: string }>('shell:bulk_endpoint')).value as { url: string }).url;
+    const app = { Origin: 'app://localhost', 'Content-Type': 'text/plain' };
+    const call = async (command: string, args: unknown) => {
+      const response = await fetch(url + command, { method: 'POST', body: JSON.stringify(args), headers: app });
+      return { status: response.status, answer: Number(response.headers.get('X-Velto-Answer')), body: await response.json() };
+    };
+    expect((await call('save_project_file', { projectPath, project: untitledProject() })).status).toBe(200);
+    const opened = await call('open_project_file', { projectPath });
+    expect(opened.status).toBe(200);
+    const script = opened.body.project.assets[0] as { sourceText: string };
+    expect(script.sourceText).toBe(SCRIPT_SOURCE);
+
+    const reference = (answer: number) => ({ $sameAsAnswer: [answer, 0] });
+    const renamed = { ...opened.body.project, name: 'Referred', assets: [reference(opened.answer)] };
+    const saved = await call('save_project_file', { projectPath, project: renamed });
+    expect(saved.status).toBe(200);
+    // The answer refers back to the call's own asset instead of sending its text again.
+    expect(saved.body.project.assets[0]).toMatchObject({ $sameAsRequest: 0 });
+    const written = JSON.parse(await readFile(projectPath, 'utf8')) as { name: string; assets: Array<{ name: string; sourcePath?: string }> };
+    expect(written.name).toBe('Referred');
+    expect(written.assets.map((asset) => asset.name)).toEqual(['Mover.ts']);
+    const reopened = await call('open_project_file', { projectPath });
+    expect(reopened.body.project.assets[0].sourceText).toBe(SCRIPT_SOURCE);
+
+    // The save's own answer is now the window's last: the open's number is stale.
+    const before = await readFile(projectPath, 'utf8');
+    const stale = await call('save_project_file', { projectPath, project: { ...renamed, name: 'Stale', assets: [reference(opened.answer)] } });
+    expect(stale).toMatchObject({ status: 409, body: 'The call refers to assets of an earlier answer' });
+    expect(await readFile(projectPath, 'utf8')).toBe(before);
+  });
 });
