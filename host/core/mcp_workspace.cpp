@@ -157,14 +157,7 @@ Result<nlohmann::json> sync_mcp_project(DesktopState& state, const HostEnvironme
 }
 
 Result<nlohmann::json> take_mcp_project_change(DesktopState& state) {
-  auto taken = state.with([](DesktopStateInner& inner) {
-    std::optional<OpenedProject> change = std::move(inner.pending_mcp_change);
-    inner.pending_mcp_change.reset();
-    return change;
-  });
-  if (!taken) return fail(taken.error());
-  if (!taken->has_value()) return nlohmann::json(nullptr);
-  return opened_project_value(std::move(**taken));
+  return take_waiting_project(state, &DesktopStateInner::pending_mcp_change);
 }
 
 }  // namespace velto

@@ -158,15 +158,20 @@ Result<nlohmann::json> current_project_path(DesktopState& state) {
   });
 }
 
-Result<nlohmann::json> consume_opened_project(DesktopState& state) {
-  auto taken = state.with([](DesktopStateInner& inner) {
-    std::optional<OpenedProject> pending = std::move(inner.pending_opened_project);
-    inner.pending_opened_project.reset();
-    return pending;
+Result<nlohmann::json> take_waiting_project(DesktopState& state,
+                                            std::optional<OpenedProject> DesktopStateInner::*waiting) {
+  auto taken = state.with([waiting](DesktopStateInner& inner) {
+    std::optional<OpenedProject> project = std::move(inner.*waiting);
+    (inner.*waiting).reset();
+    return project;
   });
   if (!taken) return fail(taken.error());
   if (!taken->has_value()) return nlohmann::json(nullptr);
   return opened_project_value(std::move(**taken));
+}
+
+Result<nlohmann::json> consume_opened_project(DesktopState& state) {
+  return take_waiting_project(state, &DesktopStateInner::pending_opened_project);
 }
 
 }  // namespace velto

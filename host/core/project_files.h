@@ -41,6 +41,10 @@ OpenedProject opened_project(const std::filesystem::path& path, nlohmann::json d
 // What the opened-file event carries: {path, projectId} (the id null when the
 // document has none); the page collects the document with consume_opened_project.
 nlohmann::json opened_project_notice(const OpenedProject& opened);
+// Takes the project waiting in that member of the state ({path, project}),
+// leaving none; null when none waits.
+Result<nlohmann::json> take_waiting_project(DesktopState& state,
+                                            std::optional<OpenedProject> DesktopStateInner::*waiting);
 // The JSON value of `opened`, moving the document instead of copying it.
 nlohmann::json opened_project_value(OpenedProject&& opened);
 
