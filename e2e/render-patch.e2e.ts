@@ -118,6 +118,60 @@ describe('per-frame patch', () => {
   });
 });
 
+describe('sprites patched frame after frame', () => {
+  const checker = imageAsset('asset_checker', 'checker.png', pngDataUrl(2, 2, [[255, 0, 0, 255], [0, 0, 255, 255], [0, 0, 255, 255], [255, 0, 0, 255]]), 2, 2);
+
+  /** Each frame is the last one with a change; the renderer gets them as one scene changed in place. */
+  function frames(): SceneData[] {
+    const first = scene([
+      fixtureEntity('camera', vec(0, 0), [createCamera2D(vec(320, 180))]),
+      fixtureEntity('hero', vec(10, 20), [{ ...createSpriteRenderer('asset_white', vec(16, 16)), sortingLayer: 1 }]),
+      fixtureEntity('crate', vec(-60, 0), [{ ...createSpriteRenderer(null, vec(20, 10)), tint: '#00ff00' }]),
+      fixtureEntity('flag', vec(40, -30), [{ ...createSpriteRenderer('asset_checker', vec(12, 12)), anchor: vec(0, 0) }]),
+      fixtureEntity('badge', vec(12, 0), [{ ...createSpriteRenderer(null, vec(6, 6)), tint: '#ffff00', sortingLayer: 2 }]),
+    ]);
+    const [, hero, , , badge] = first.entities;
+    badge.parentId = hero.id;
+    hero.children.push(badge.id);
+    const steps: Array<(s: SceneData) => void> = [
+      (s) => {
+        Object.assign(s.entities[1].components[0], { position: vec(35.5, 20.25), rotation: 30 });
+        Object.assign(componentOf(s, 2, 'SpriteRenderer'), { tint: '#ff0000', alpha: 0.5 });
+      },
+      () => undefined,
+      (s) => {
+        Object.assign(s.entities[1].components[0], { scale: vec(2, -1) });
+        Object.assign(componentOf(s, 1, 'SpriteRenderer'), { flipX: true });
+        Object.assign(componentOf(s, 2, 'SpriteRenderer'), { hitFlash: 0.7 });
+        Object.assign(componentOf(s, 3, 'SpriteRenderer'), { anchor: vec(1, 1), size: vec(30, 12) });
+      },
+      (s) => {
+        Object.assign(componentOf(s, 1, 'SpriteRenderer'), { assetId: 'asset_checker' });
+        Object.assign(componentOf(s, 2, 'SpriteRenderer'), { hitFlash: 0 });
+        Object.assign(s.entities[3].components[0], { rotation: -15 });
+      },
+      (s) => {
+        Object.assign(componentOf(s, 1, 'SpriteRenderer'), { assetId: 'asset_white' });
+        Object.assign(s.entities[1].components[0], { position: vec(-20, -10), scale: vec(1, 1) });
+        Object.assign(componentOf(s, 2, 'SpriteRenderer'), { alpha: 1 });
+      },
+    ];
+    const all = [first];
+    for (const step of steps) all.push(changed(all[all.length - 1], step));
+    return all;
+  }
+
+  it('draw as a full rebuild of the last frame does', async () => {
+    const result = await harness.page.evaluate(
+      ({ frames, assets }) => (window as unknown as { harness: RendererHarness }).harness.patchedAgainstRebuilt(frames, assets),
+      { frames: frames(), assets: [white, grey, checker] },
+    );
+    expect(result.patched).toEqual([true, true, true, true, true]);
+    for (const { drawn } of result.comparisons) expect(drawn).toBeGreaterThan(400);
+    expect(result.comparisons.map(({ differing }) => differing)).toEqual([0, 0, 0, 0, 0]);
+  });
+});
+
 describe('gameplay camera in the renderer', () => {
   function followScene(id: string, playerX: number): SceneData {
     const player = fixtureEntity('player', vec(playerX, 0), [createSpriteRenderer()]);

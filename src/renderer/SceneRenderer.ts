@@ -36,11 +36,13 @@ import { enabledComponent } from './sceneQueries';
 import {
   applySpriteDisplay,
   createSpriteDisplay,
+  createSpriteWrites,
+  placeSpriteAsset,
   refreshSpriteObject,
   setSpriteTexture,
   syncSpriteObject,
   type SpriteDisplay,
-  type SpritePlacement,
+  type SpriteWrites,
 } from './spriteDisplay';
 import { applyTextDisplay, createTextDisplay, type TextDisplay } from './textDisplay';
 import { createTilemapDisplay, placeTilemapDisplay, TileTextureCache, type TilemapDisplay, type TilesetSource } from './tilemapDisplay';
@@ -72,15 +74,17 @@ export interface RuntimePatchOptions {
 
 /**
  * What the patch found for the entity at one index of the scene's list last time: the drawn kinds
- * and the sprite display. Valid while the slot's entity is the same record with the same id and no
- * display was added or removed since (`generation`), so a steady scene costs no Map lookups.
+ * and what was last written to its sprite. Valid while the slot's entity is the same record with the
+ * same id and no display was added or removed since (`generation`), so a steady scene costs no Map
+ * lookups. The slots and their sprite records are made together by the first patch after a rebuild,
+ * so a frame walks them in order instead of visiting each display among the Pixi objects.
  */
 interface PatchSlot {
   entity: EntityData;
   id: string;
   generation: number;
   mask: number;
-  sprite: SpriteDisplay | undefined;
+  sprite: SpriteWrites | undefined;
 }
 
 interface WorldLayer {
@@ -138,7 +142,6 @@ export class SceneRenderer {
   private readonly lights = new Map<string, LightDisplay>();
   private readonly particles = new Map<string, ParticleDisplay>();
   private readonly tileTextures = new TileTextureCache();
-  private readonly spritePlacement: SpritePlacement = { asset: undefined, nearest: false, zoom: 1, resolution: 1 };
   private readonly textures = new TextureStore();
   private readonly lightTextures = new LightTextureCache();
   private readonly fonts = new ProjectFontRegistry();
@@ -288,8 +291,16 @@ export class SceneRenderer {
       if (expected !== slot.mask) return false;
       if (!expected) continue;
       drawnEntities += 1;
-      // A top-level entity's world transform is its own (enabled) Transform, found just above.
-      const world = entity.parentId ? transforms.of(entity) : drawn.transform;
+      // A top-level entity's world transform is its own (enabled) Transform, found just above. Most
+      // drawn entities are top-level sprites without a parallax layer, drawn right there: they
+      // skip the general dispatch below.
+      const transform = drawn.transform;
+      if (expected === RENDER_KIND_BIT.sprite && !entity.parentId && !drawn.parallax && transform) {
+        const writes = slot.sprite;
+        if (!writes || !drawn.sprite || !this.patchSprite(writes, drawn.sprite, transform, transform.position)) return false;
+        continue;
+      }
+      const world = entity.parentId ? transforms.of(entity) : transform;
       if (!world) continue;
       const rule = this.runtimeMode && (entity.parentId || drawn.parallax) ? (rules ??= this.drawingRules.rulesFor(scene, primary)).get(entity.id) : undefined;
       if (expected & RENDER_KIND_BIT.particle && entity.parentId) particleLayers ??= resolveParticleSortingLayers(scene);
@@ -466,7 +477,9 @@ export class SceneRenderer {
     slot.id = entity.id;
     slot.generation = this.displayGeneration;
     slot.mask = this.drawnKinds.get(entity.id) ?? 0;
-    slot.sprite = this.sprites.get(entity.id);
+    const display = this.sprites.get(entity.id);
+    // The same display keeps its record: what was written to it still stands.
+    slot.sprite = display === undefined ? undefined : slot.sprite?.display === display ? slot.sprite : createSpriteWrites(display);
     return slot;
   }
 
@@ -522,23 +535,20 @@ export class SceneRenderer {
     return this.assetIndex.get(id);
   }
 
-  /** The sprite's asset and snapping inputs, in one reused record. */
-  private placementFor(component: SpriteRendererComponent, assets: readonly AssetData[]): SpritePlacement {
-    const placement = this.spritePlacement;
-    placement.asset = this.assetById(assets, component.assetId);
-    const asset = placement.asset;
+  /** Places the sprite for its asset: the record, and whether it filters "nearest" for rounding and snapping. */
+  private placeForAsset(writes: SpriteWrites, assetId: string | null, assets: readonly AssetData[]): void {
+    const asset = this.assetById(assets, assetId);
     // A sprite frame filters as its source image does; found through the index, not a scan per sprite.
     const image = asset?.type === 'sprite-frame' ? this.assetById(assets, asset.spriteFrame?.sourceAssetId ?? null) : asset;
-    placement.nearest = image?.spriteImport?.filterMode === 'nearest';
-    placement.zoom = this.camera.zoom;
-    placement.resolution = this.resolution;
-    return placement;
+    placeSpriteAsset(writes, assetId, assets, asset, image?.spriteImport?.filterMode === 'nearest');
   }
 
   private addSprite(entityId: string, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
     const texture = this.textures.forAssetId(component.assetId, assets);
     const display = createSpriteDisplay(entityId, component, texture ?? Texture.WHITE);
-    applySpriteDisplay(display, component, world, position, this.placementFor(component, assets));
+    const writes = createSpriteWrites(display);
+    this.placeForAsset(writes, component.assetId, assets);
+    applySpriteDisplay(writes, component, world, position, this.camera.zoom, this.resolution);
     this.worldLayer(component.sortingLayer).objects.addChild(display.sprite);
     this.sprites.set(entityId, display);
     this.remember(refreshSpriteObject(display));
@@ -558,15 +568,20 @@ export class SceneRenderer {
       .catch((error: unknown) => console.warn(`[Velto] Texture ${assetId} could not be loaded`, error));
   }
 
-  private patchSprite(display: SpriteDisplay, component: SpriteRendererComponent, world: WorldTransform, position: Vector2): boolean {
-    if (component.assetId !== display.assetId) {
-      const texture = this.textures.forAssetId(component.assetId, this.lastAssets);
-      // A texture that is not loaded yet needs the rebuild, which loads it.
-      if (!texture) return false;
-      setSpriteTexture(display, texture, component.assetId);
+  private patchSprite(writes: SpriteWrites, component: SpriteRendererComponent, world: WorldTransform, position: Vector2): boolean {
+    const assets = this.lastAssets;
+    if (component.assetId !== writes.placedAssetId || writes.assets !== assets) {
+      const display = writes.display;
+      if (component.assetId !== display.assetId) {
+        const texture = this.textures.forAssetId(component.assetId, assets);
+        // A texture that is not loaded yet needs the rebuild, which loads it.
+        if (!texture) return false;
+        setSpriteTexture(display, texture, component.assetId);
+      }
+      this.placeForAsset(writes, component.assetId, assets);
     }
-    if (component.sortingLayer !== display.sortingLayer) return false;
-    applySpriteDisplay(display, component, world, position, this.placementFor(component, this.lastAssets));
+    if (component.sortingLayer !== writes.sortingLayer) return false;
+    applySpriteDisplay(writes, component, world, position, this.camera.zoom, this.resolution);
     return true;
   }
 
@@ -648,9 +663,9 @@ export class SceneRenderer {
       applyTextDisplay(display, text, world, position);
     }
     if (mask & RENDER_KIND_BIT.sprite) {
-      const display = slot.sprite;
+      const writes = slot.sprite;
       const sprite = drawn.sprite;
-      if (!display || !sprite || !this.patchSprite(display, sprite, world, position)) return false;
+      if (!writes || !sprite || !this.patchSprite(writes, sprite, world, position)) return false;
     }
     return true;
   }

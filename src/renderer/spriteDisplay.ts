@@ -1,31 +1,25 @@
-// A world sprite: its Pixi sprite and the values last written to it. The patch
-// runs `applySpriteDisplay` for every sprite every frame, so it compares before
-// it writes, allocates nothing and leaves the render object to `syncSpriteObject`.
+// A world sprite: its Pixi sprite, the texture it shows and what was last
+// written to it. The display record is made by the full rebuild, among the Pixi
+// objects; whoever applies a sprite every frame keeps a `SpriteWrites` record
+// for it and writes a property only when its value changed, so a steady frame
+// compares numbers in records made together instead of visiting each display.
 import { ColorMatrixFilter, Sprite, type Texture } from 'pixi.js';
 import type { AssetData, SpriteRendererComponent, Vector2 } from '../shared/types';
 import type { WorldTransform } from '../shared/utils/transforms';
 import { hitFlashAmount, hitFlashMatrix } from './colorFilters';
 import { snapWorldCoordinate } from './pixelSnapping';
 import { DEG_TO_RAD, type RenderObject } from './renderObject';
-import { spriteRenderSize } from './spriteGeometry';
+import { mirrorSign, spriteRenderSizeInto, type RenderSize } from './spriteGeometry';
 
 export interface SpriteDisplay {
   sprite: Sprite;
   object: RenderObject;
+  /** The asset whose texture is shown; null shows white. */
   assetId: string | null;
   sortingLayer: number;
-  x: number;
-  y: number;
-  rotation: number;
-  scaleX: number;
-  scaleY: number;
-  anchorX: number;
-  anchorY: number;
-  alpha: number;
-  zIndex: number;
-  roundPixels: boolean;
-  tint: string;
-  hitFlash: unknown;
+  /** The drawn size, signed by the mirroring; a new texture keeps it. */
+  drawnWidth: number;
+  drawnHeight: number;
   flash: ColorMatrixFilter | null;
   flashAmount: number;
   /** The texture's untrimmed size, read once per texture. */
@@ -33,33 +27,45 @@ export interface SpriteDisplay {
   origHeight: number;
 }
 
-/** How the sprite's asset affects drawing: its record, nearest filtering, and the camera for snapping. */
-export interface SpritePlacement {
+/**
+ * What applying a sprite last wrote, and the asset it was placed for (its record and whether it
+ * filters "nearest", looked up when the asset or the asset list changes, not every frame).
+ */
+export interface SpriteWrites {
+  display: SpriteDisplay;
+  /** The display's sprite, so a frame that only moves it never reads the display record. */
+  sprite: Sprite;
+  /** The asset id the placement was resolved for; undefined until it is. */
+  placedAssetId: string | null | undefined;
+  assets: readonly AssetData[] | null;
   asset: AssetData | undefined;
   nearest: boolean;
-  zoom: number;
-  resolution: number;
+  sortingLayer: number;
+  x: number;
+  y: number;
+  rotation: number;
+  width: number;
+  height: number;
+  anchorX: number;
+  anchorY: number;
+  alpha: number;
+  tint: string;
+  hitFlash: unknown;
 }
 
+/** Stands for "nothing applied yet", unequal to any value a component holds. */
+const NOT_APPLIED: unique symbol = Symbol('not applied');
+
 export function createSpriteDisplay(entityId: string, component: SpriteRendererComponent, texture: Texture): SpriteDisplay {
-  const sprite = new Sprite({ texture, label: entityId });
+  // The layer never changes without a rebuild, so the z-index is written once.
+  const sprite = new Sprite({ texture, label: entityId, zIndex: component.sortingLayer });
   return {
     sprite,
     object: { entityId, kind: 'sprite', origin: 'center', assetId: component.assetId, position: { x: 0, y: 0 }, width: 0, height: 0, rotation: 0, sortingLayer: component.sortingLayer },
     assetId: component.assetId,
     sortingLayer: component.sortingLayer,
-    x: NaN,
-    y: NaN,
-    rotation: NaN,
-    scaleX: NaN,
-    scaleY: NaN,
-    anchorX: NaN,
-    anchorY: NaN,
-    alpha: NaN,
-    zIndex: NaN,
-    roundPixels: false,
-    tint: '',
-    hitFlash: 0,
+    drawnWidth: NaN,
+    drawnHeight: NaN,
     flash: null,
     flashAmount: 0,
     origWidth: texture.orig.width,
@@ -67,19 +73,49 @@ export function createSpriteDisplay(entityId: string, component: SpriteRendererC
   };
 }
 
+/** A record that has written nothing yet: the first apply writes every value (Pixi skips equal ones). */
+export function createSpriteWrites(display: SpriteDisplay): SpriteWrites {
+  return {
+    display,
+    sprite: display.sprite,
+    placedAssetId: undefined,
+    assets: null,
+    asset: undefined,
+    nearest: false,
+    sortingLayer: display.sortingLayer,
+    x: NaN,
+    y: NaN,
+    rotation: NaN,
+    width: NaN,
+    height: NaN,
+    anchorX: NaN,
+    anchorY: NaN,
+    alpha: NaN,
+    tint: '',
+    hitFlash: NOT_APPLIED,
+  };
+}
+
 /** Swaps the texture and keeps the drawn size: the scale is measured against the texture's size. */
 export function setSpriteTexture(display: SpriteDisplay, texture: Texture, assetId: string | null): void {
-  const widthRatio = display.origWidth / Math.max(1e-9, texture.orig.width);
-  const heightRatio = display.origHeight / Math.max(1e-9, texture.orig.height);
   display.sprite.texture = texture;
   display.assetId = assetId;
   display.origWidth = texture.orig.width;
   display.origHeight = texture.orig.height;
-  if (Number.isFinite(display.scaleX) && Number.isFinite(display.scaleY)) {
-    display.scaleX *= widthRatio;
-    display.scaleY *= heightRatio;
-    display.sprite.scale.set(display.scaleX, display.scaleY);
-  }
+  if (Number.isFinite(display.drawnWidth) && Number.isFinite(display.drawnHeight)) writeSpriteScale(display);
+}
+
+/** Records the asset the sprite is placed for: its pivot, auto-fit size and pixel rounding follow it. */
+export function placeSpriteAsset(writes: SpriteWrites, assetId: string | null, assets: readonly AssetData[], asset: AssetData | undefined, nearest: boolean): void {
+  writes.placedAssetId = assetId;
+  writes.assets = assets;
+  writes.asset = asset;
+  writes.nearest = nearest;
+  if (writes.sprite.roundPixels !== nearest) writes.sprite.roundPixels = nearest;
+}
+
+function writeSpriteScale(display: SpriteDisplay): void {
+  display.sprite.scale.set(display.drawnWidth / Math.max(1e-9, display.origWidth), display.drawnHeight / Math.max(1e-9, display.origHeight));
 }
 
 function applyHitFlash(display: SpriteDisplay, amount: number): void {
@@ -98,78 +134,80 @@ function applyHitFlash(display: SpriteDisplay, amount: number): void {
   display.flash.matrix = hitFlashMatrix(amount);
 }
 
-export function applySpriteDisplay(
-  display: SpriteDisplay,
-  component: SpriteRendererComponent,
-  world: WorldTransform,
-  position: Vector2,
-  placement: SpritePlacement,
-): void {
-  const { sprite } = display;
-  const { asset, nearest } = placement;
-  if (display.roundPixels !== nearest) {
-    sprite.roundPixels = nearest;
-    display.roundPixels = nearest;
-  }
+const renderSize: RenderSize = { width: 0, height: 0 };
+
+/**
+ * Writes the component and world transform to the sprite placed by `placeSpriteAsset`: anchor,
+ * position (snapped for "nearest" assets), rotation, drawn size with mirroring, alpha, tint and hit
+ * flash, each only when it differs from what this record last wrote.
+ */
+export function applySpriteDisplay(writes: SpriteWrites, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, zoom: number, resolution: number): void {
+  const { sprite, asset } = writes;
   const pivot = asset?.type === 'sprite-frame' && asset.spriteFrame ? asset.spriteFrame.pivot : component.anchor;
-  if (display.anchorX !== pivot.x || display.anchorY !== pivot.y) {
-    sprite.anchor.set(pivot.x, pivot.y);
-    display.anchorX = pivot.x;
-    display.anchorY = pivot.y;
+  const anchorX = pivot.x;
+  const anchorY = pivot.y;
+  if (writes.anchorX !== anchorX || writes.anchorY !== anchorY) {
+    sprite.anchor.set(anchorX, anchorY);
+    writes.anchorX = anchorX;
+    writes.anchorY = anchorY;
   }
-  const x = nearest ? snapWorldCoordinate(position.x, placement.zoom, placement.resolution) : position.x;
-  const y = nearest ? snapWorldCoordinate(position.y, placement.zoom, placement.resolution) : position.y;
-  if (display.x !== x || display.y !== y) {
+  const x = writes.nearest ? snapWorldCoordinate(position.x, zoom, resolution) : position.x;
+  const y = writes.nearest ? snapWorldCoordinate(position.y, zoom, resolution) : position.y;
+  if (writes.x !== x || writes.y !== y) {
     sprite.position.set(x, y);
-    display.x = x;
-    display.y = y;
+    writes.x = x;
+    writes.y = y;
   }
   const rotation = world.rotation * DEG_TO_RAD;
-  if (display.rotation !== rotation) {
+  if (writes.rotation !== rotation) {
     sprite.rotation = rotation;
-    display.rotation = rotation;
+    writes.rotation = rotation;
   }
-  const size = component.autoFit ? spriteRenderSize(component, asset) : null;
-  const width = size ? size.width : component.size.x;
-  const height = size ? size.height : component.size.y;
-  // A flip mirrors an axis, and a negative world scale mirrors it again.
-  const mirrorX = (component.flipX ? -1 : 1) * (world.scale.x < 0 ? -1 : 1);
-  const mirrorY = (component.flipY ? -1 : 1) * (world.scale.y < 0 ? -1 : 1);
-  const scaleX = ((width * Math.abs(world.scale.x)) / Math.max(1e-9, display.origWidth)) * mirrorX;
-  const scaleY = ((height * Math.abs(world.scale.y)) / Math.max(1e-9, display.origHeight)) * mirrorY;
-  if (display.scaleX !== scaleX || display.scaleY !== scaleY) {
-    sprite.scale.set(scaleX, scaleY);
-    display.scaleX = scaleX;
-    display.scaleY = scaleY;
+  let width = component.size.x;
+  let height = component.size.y;
+  if (component.autoFit) {
+    spriteRenderSizeInto(renderSize, component, asset);
+    width = renderSize.width;
+    height = renderSize.height;
   }
-  if (display.alpha !== component.alpha) {
-    sprite.alpha = component.alpha;
-    display.alpha = component.alpha;
+  const scale = world.scale;
+  const drawnWidth = width * Math.abs(scale.x) * mirrorSign(component.flipX, scale.x);
+  const drawnHeight = height * Math.abs(scale.y) * mirrorSign(component.flipY, scale.y);
+  if (writes.width !== drawnWidth || writes.height !== drawnHeight) {
+    const display = writes.display;
+    display.drawnWidth = drawnWidth;
+    display.drawnHeight = drawnHeight;
+    writeSpriteScale(display);
+    writes.width = drawnWidth;
+    writes.height = drawnHeight;
   }
-  if (display.tint !== component.tint) {
-    sprite.tint = component.tint;
-    display.tint = component.tint;
+  const alpha = component.alpha;
+  if (writes.alpha !== alpha) {
+    sprite.alpha = alpha;
+    writes.alpha = alpha;
   }
-  if (display.zIndex !== component.sortingLayer) {
-    sprite.zIndex = component.sortingLayer;
-    display.zIndex = component.sortingLayer;
+  const tint = component.tint;
+  if (writes.tint !== tint) {
+    sprite.tint = tint;
+    writes.tint = tint;
   }
-  if (display.hitFlash !== component.hitFlash) {
-    display.hitFlash = component.hitFlash;
-    applyHitFlash(display, hitFlashAmount(component.hitFlash));
+  const hitFlash = component.hitFlash;
+  if (writes.hitFlash !== hitFlash) {
+    writes.hitFlash = hitFlash;
+    applyHitFlash(writes.display, hitFlashAmount(hitFlash));
   }
 }
 
 /**
- * The record's place, turn and asset from the values last written to the sprite. The per-frame
- * patch leaves the record alone (one object less to touch per sprite and frame); whoever reads the
- * render objects brings them up to date first.
+ * The record's place, turn and asset from what the sprite shows. The per-frame patch leaves the
+ * record alone (one object less to touch per sprite and frame); whoever reads the render objects
+ * brings them up to date first.
  */
 export function syncSpriteObject(display: SpriteDisplay): void {
-  const object = display.object;
-  object.position.x = display.x;
-  object.position.y = display.y;
-  object.rotation = display.rotation;
+  const { object, sprite } = display;
+  object.position.x = sprite.position.x;
+  object.position.y = sprite.position.y;
+  object.rotation = sprite.rotation;
   object.assetId = display.assetId;
 }
 
@@ -177,13 +215,15 @@ export function syncSpriteObject(display: SpriteDisplay): void {
 export function refreshSpriteObject(display: SpriteDisplay): RenderObject {
   const { sprite, object } = display;
   syncSpriteObject(display);
-  const width = Math.abs(display.scaleX * display.origWidth);
-  const height = Math.abs(display.scaleY * display.origHeight);
-  object.anchor = { x: display.anchorX, y: display.anchorY };
+  const width = Math.abs(sprite.scale.x * display.origWidth);
+  const height = Math.abs(sprite.scale.y * display.origHeight);
+  const anchorX = sprite.anchor.x;
+  const anchorY = sprite.anchor.y;
+  object.anchor = { x: anchorX, y: anchorY };
   object.width = width;
   object.height = height;
   object.scale = { x: sprite.scale.x, y: sprite.scale.y };
   // The whole sprite rectangle; the editor's picking narrows it to opaque pixels.
-  object.localBounds = { left: -display.anchorX * width, top: -display.anchorY * height, right: (1 - display.anchorX) * width, bottom: (1 - display.anchorY) * height };
+  object.localBounds = { left: -anchorX * width, top: -anchorY * height, right: (1 - anchorX) * width, bottom: (1 - anchorY) * height };
   return object;
 }

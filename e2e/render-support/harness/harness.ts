@@ -149,6 +149,78 @@ async function pixelsAt(points: readonly Vector2[]): Promise<number[][]> {
   );
 }
 
+/** Every pixel of the canvas (RGBA) once the next frames have been drawn. */
+async function canvasPixels(): Promise<Uint8ClampedArray> {
+  for (let i = 0; i < 2; i += 1) await nextFrame();
+  return new Promise<Uint8ClampedArray>((resolve) =>
+    requestAnimationFrame(() => {
+      const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
+      const copy = document.createElement('canvas');
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      const context = copy.getContext('2d')!;
+      context.drawImage(canvas, 0, 0);
+      resolve(context.getImageData(0, 0, copy.width, copy.height).data);
+    }),
+  );
+}
+
+/** Copies every value of `source` into the records of `target` that already exist, as a running game changes its scene. */
+function assignInPlace(target: Record<string, unknown>, source: Record<string, unknown>): void {
+  for (const [key, value] of Object.entries(source)) {
+    const existing = target[key];
+    if (value && typeof value === 'object' && existing && typeof existing === 'object') assignInPlace(existing as Record<string, unknown>, value as Record<string, unknown>);
+    else target[key] = value;
+  }
+}
+
+/** How many pixels differ between two canvas reads, and how many of the first are drawn at all. */
+function comparePixels(actual: Uint8ClampedArray, expected: Uint8ClampedArray): { differing: number; drawn: number } {
+  let differing = 0;
+  let drawn = 0;
+  for (let i = 0; i < actual.length; i += 4) {
+    if (actual[i + 3] > 0) drawn += 1;
+    for (let channel = 0; channel < 4; channel += 1) {
+      if (actual[i + channel] !== expected[i + channel]) {
+        differing += 1;
+        break;
+      }
+    }
+  }
+  return { differing, drawn };
+}
+
+/**
+ * Plays the first frames as a game does, changing one scene's records in place between patches,
+ * and compares the drawn canvas with a full rebuild of the last frame played; once for every frame,
+ * so a value left behind by any patch shows. Answers what the patches answered and, per frame, how
+ * many pixels differ and how many are drawn.
+ */
+async function patchedAgainstRebuilt(frames: SceneData[], assets: AssetData[]) {
+  const patched: boolean[] = [];
+  const comparisons: Array<{ differing: number; drawn: number }> = [];
+  for (let last = 1; last < frames.length; last += 1) {
+    const renderer = await createRenderer();
+    try {
+      const scene = structuredClone(frames[0]);
+      renderer.enterRuntime();
+      await renderer.render(scene, assets);
+      renderer.enterRuntime();
+      for (let frame = 1; frame <= last; frame += 1) {
+        assignInPlace(scene as unknown as Record<string, unknown>, frames[frame] as unknown as Record<string, unknown>);
+        const answer = renderer.updateRuntimeScene(scene, 1 / 60);
+        if (frame === last) patched.push(answer);
+      }
+      const afterPatches = await canvasPixels();
+      await renderer.render(structuredClone(frames[last]), assets);
+      comparisons.push(comparePixels(afterPatches, await canvasPixels()));
+    } finally {
+      renderer.destroy();
+    }
+  }
+  return { patched, comparisons };
+}
+
 /** The colour at the centre of the canvas a few frames after a render with the given preload set. */
 async function centreColorAfterRender(scene: SceneData, assets: AssetData[], preload: string[]) {
   const renderer = await createRenderer();
@@ -258,6 +330,7 @@ const harness = {
   overlayJourney,
   createRenderer,
   patchAfterRender,
+  patchedAgainstRebuilt,
   cameraTrail,
   renderObjectsOf,
   surfaceAfterHostResize,
