@@ -4,12 +4,14 @@
 // the editor overlay seam.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
+  createAnchor,
   createCamera2D,
   createLight2D,
   createParallaxLayer,
   createParticleEmitter,
   createSpriteRenderer,
   createTextRenderer,
+  createUICanvas,
   vec,
 } from '../src/engine/components/factories';
 import { createTilemap } from '../src/engine/components/tilemap';
@@ -48,6 +50,17 @@ function baseScene(): SceneData {
     fixtureEntity('lamp', vec(50, 0), [createLight2D()]),
     fixtureEntity('sparks', vec(-50, 0), [createParticleEmitter()]),
   ]);
+}
+
+/** A new UI canvas with the hero sprite anchored under it: the UI layer draws the hero from then on. */
+function anchorUnderCanvas(s: SceneData, place: 'start' | 'end', enabled = true): void {
+  const canvas = { ...fixtureEntity('hud', vec(0, 0), [createUICanvas()]), enabled };
+  const hero = s.entities[1];
+  hero.parentId = canvas.id;
+  hero.components.push(createAnchor('center', vec(16, 16)));
+  canvas.children.push(hero.id);
+  if (place === 'start') s.entities.unshift(canvas);
+  else s.entities.push(canvas);
 }
 
 let harness: HarnessPage;
@@ -106,6 +119,10 @@ describe('per-frame patch', () => {
       s.entities[5].parentId = s.entities[1].id;
       s.entities[1].children.push(s.entities[5].id);
     }, expected: false },
+    { name: 'a UI canvas turning up at the end of the list with nothing under it patches', change: (s) => void s.entities.push(fixtureEntity('hud', vec(0, 0), [createUICanvas()])), expected: true },
+    { name: 'a UI canvas turning up at the end of the list over a sprite drawn before it asks for a rebuild', change: (s) => anchorUnderCanvas(s, 'end'), expected: false },
+    { name: 'a UI canvas turning up at the start of the list over a sprite drawn after it asks for a rebuild', change: (s) => anchorUnderCanvas(s, 'start'), expected: false },
+    { name: 'a UI canvas on a disabled entity turning up over a sprite drawn before it asks for a rebuild', change: (s) => anchorUnderCanvas(s, 'end', false), expected: false },
   ];
 
   it.each(cases)('$name', async ({ change, expected, validateStaticContent, preload }) => {

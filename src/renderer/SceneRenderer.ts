@@ -49,7 +49,7 @@ import { createTilemapDisplay, placeTilemapDisplay, TileTextureCache, type Tilem
 import { tilemapContentSignature } from './tilemapDrawing';
 import { TextureStore, textureImageAsset } from './textureStore';
 import { UILayer } from './uiLayer';
-import { resolveUIRects, type UIEventHandler } from './uiLayerSeam';
+import { resolveUIRects, type UIEventHandler, type UIRect } from './uiLayerSeam';
 
 export type { RenderObject };
 
@@ -92,6 +92,8 @@ interface WorldLayer {
   objects: Container;
   lights: Container;
 }
+
+const NO_UI_RECTS: ReadonlyMap<string, UIRect> = new Map();
 
 const EDITOR_CAMERA_START: CameraView = { position: { x: 0, y: 80 }, zoom: 0.85 };
 
@@ -147,6 +149,8 @@ export class SceneRenderer {
   private readonly fonts = new ProjectFontRegistry();
   private readonly ambientFilter = new ColorMatrixFilter();
   private ambientOn = false;
+  /** Whether the last build or patch laid out UI: a hint for `updateRuntimeScene`, whose answer is the same either way. */
+  private patchedUI = false;
   private uiFocus: { entityId: string | null; pressed: boolean } = { entityId: null, pressed: false };
   private readonly ui = new UILayer(
     {
@@ -243,7 +247,8 @@ export class SceneRenderer {
       await Promise.all([this.textures.load(assets, options.preloadAssetIds), this.fonts.sync(assets)]);
       if (version !== this.renderVersion) return;
       this.lastFontSignature = ProjectFontRegistry.signature(assets);
-      const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
+      const uiRects = this.resolveUI(scene);
+      this.patchedUI = uiRects.size > 0;
       this.buildWorld(scene, assets, uiRects);
       this.ui.build({ scene, assets, rects: uiRects, deltaSeconds: 0, runtime: this.runtimeMode }, (assetId) => this.textures.load(assets, new Set([assetId])));
       this.applyAmbient(scene);
@@ -258,7 +263,11 @@ export class SceneRenderer {
     if (!this.app) return false;
     const validateStaticContent = options.validateStaticContent ?? false;
     const applyGameplayCamera = options.applyGameplayCamera ?? true;
-    const uiRects = resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
+    // Most game scenes have no UI canvas, and laying the UI out starts with a scan of every
+    // component; the pass below notes canvases anyway, so the layout is worked out up front only
+    // when the last patch had UI, and otherwise when the first canvas turns up.
+    let uiRects: ReadonlyMap<string, UIRect> = this.patchedUI ? this.resolveUI(scene) : NO_UI_RECTS;
+    let uiResolved = this.patchedUI;
     const transforms = this.frameTransforms.begin(scene);
     // The camera moves before the displays are checked because camera children and parallax layers
     // are placed from it in the same pass. On a frame that ends in a rebuild it has still advanced by
@@ -282,10 +291,16 @@ export class SceneRenderer {
     // rebuilds everything.
     let drawnEntities = 0;
     const entities = scene.entities;
-    const checkUI = uiRects.size > 0;
+    let checkUI = uiRects.size > 0;
     for (let index = 0; index < entities.length; index += 1) {
       const entity = entities[index];
       collectDrawnComponents(entity, drawn);
+      if (drawn.canvas && !uiResolved) {
+        uiRects = this.resolveUI(scene);
+        uiResolved = true;
+        checkUI = uiRects.size > 0;
+        if (!this.slotsAgreeWithUI(index, uiRects)) return false;
+      }
       const expected = drawnKindMask(entity, drawn, checkUI && uiRects.has(entity.id));
       const slot = this.patchSlot(index, entity);
       if (expected !== slot.mask) return false;
@@ -307,6 +322,7 @@ export class SceneRenderer {
       if (!this.patchEntity(slot, drawn, expected, world, rule, context, particleLayers, dt, validateStaticContent)) return false;
     }
     if (drawnEntities !== this.drawnKinds.size) return false;
+    this.patchedUI = uiRects.size > 0;
     if (!this.ui.patch({ scene, assets: this.lastAssets, rects: uiRects, deltaSeconds: dt, runtime: this.runtimeMode })) return false;
     // Kept for redrawing after a host resize.
     this.lastScene = scene;
@@ -461,6 +477,25 @@ export class SceneRenderer {
       if (this.ambientOn) objects.filters = [this.ambientFilter];
     }
     return layer;
+  }
+
+  private resolveUI(scene: SceneData): Map<string, UIRect> {
+    return resolveUIRects(scene, { x: this.screen.width, y: this.screen.height });
+  }
+
+  /**
+   * When a canvas turns up part way through a pass, the entities already checked were taken as
+   * outside the UI. That holds for all of them unless one of them now has a UI rectangle while it
+   * draws a world sprite or text, which the UI layer would draw instead.
+   */
+  private slotsAgreeWithUI(checked: number, uiRects: ReadonlyMap<string, unknown>): boolean {
+    if (uiRects.size === 0) return true;
+    const drawnInUI = RENDER_KIND_BIT.sprite | RENDER_KIND_BIT.text;
+    for (let index = 0; index < checked; index += 1) {
+      const slot = this.patchSlots[index];
+      if (slot.mask & drawnInUI && uiRects.has(slot.id)) return false;
+    }
+    return true;
   }
 
   /** The slot of the entity at `index`, refilled from the display maps when it no longer applies. */

@@ -1,6 +1,7 @@
 // One pass over an entity's components picking the first component of each
-// drawn type when it is enabled. The per-frame patch runs this for every entity,
-// so it fills a caller-owned record instead of allocating.
+// drawn type when it is enabled, and noting an enabled UI canvas. The per-frame
+// patch runs this for every entity, so it fills a caller-owned record instead of
+// allocating.
 import type {
   EntityData,
   Light2DComponent,
@@ -20,10 +21,12 @@ export interface DrawnComponents {
   emitter: ParticleEmitterComponent | undefined;
   light: Light2DComponent | undefined;
   parallax: ParallaxLayerComponent | undefined;
+  /** Any enabled UICanvas (not only the first): the screen-space UI is laid out under it. */
+  canvas: boolean;
 }
 
 export function emptyDrawnComponents(): DrawnComponents {
-  return { transform: undefined, sprite: undefined, text: undefined, tilemap: undefined, emitter: undefined, light: undefined, parallax: undefined };
+  return { transform: undefined, sprite: undefined, text: undefined, tilemap: undefined, emitter: undefined, light: undefined, parallax: undefined, canvas: false };
 }
 
 const TRANSFORM = 1;
@@ -36,6 +39,7 @@ const PARALLAX = 64;
 
 export function collectDrawnComponents(entity: EntityData, out: DrawnComponents): DrawnComponents {
   out.transform = out.sprite = out.text = out.tilemap = out.emitter = out.light = out.parallax = undefined;
+  out.canvas = false;
   let seen = 0;
   const components = entity.components;
   for (let i = 0; i < components.length; i += 1) {
@@ -68,6 +72,9 @@ export function collectDrawnComponents(entity: EntityData, out: DrawnComponents)
       case 'ParallaxLayer':
         if (!(seen & PARALLAX)) out.parallax = component.enabled ? component : undefined;
         seen |= PARALLAX;
+        break;
+      case 'UICanvas':
+        if (component.enabled) out.canvas = true;
         break;
       default:
         break;
