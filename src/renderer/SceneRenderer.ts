@@ -265,7 +265,7 @@ export class SceneRenderer {
     const applyGameplayCamera = options.applyGameplayCamera ?? true;
     // Most game scenes have no UI canvas, and laying the UI out starts with a scan of every
     // component; the pass below notes canvases anyway, so the layout is worked out up front only
-    // when the last patch had UI, and otherwise when the first canvas turns up.
+    // when the last build or patch had UI, and otherwise when the first canvas turns up.
     let uiRects: ReadonlyMap<string, UIRect> = this.patchedUI ? this.resolveUI(scene) : NO_UI_RECTS;
     let uiResolved = this.patchedUI;
     const transforms = this.frameTransforms.begin(scene);

@@ -57,8 +57,12 @@ export interface SpriteWrites {
 const NOT_APPLIED: unique symbol = Symbol('not applied');
 
 export function createSpriteDisplay(entityId: string, component: SpriteRendererComponent, texture: Texture): SpriteDisplay {
-  // The layer never changes without a rebuild, so the z-index is written once.
-  const sprite = new Sprite({ texture, label: entityId, zIndex: component.sortingLayer });
+  const sprite = new Sprite({ texture, label: entityId });
+  // The layer never changes without a rebuild, so the z-index is written once. Set after
+  // construction, as everywhere else, so these sprites share one hidden class with other sprites
+  // (a z-index other than 0 adds a property, and the order properties are added in decides the
+  // shape that Pixi's shared setters see).
+  sprite.zIndex = component.sortingLayer;
   return {
     sprite,
     object: { entityId, kind: 'sprite', origin: 'center', assetId: component.assetId, position: { x: 0, y: 0 }, width: 0, height: 0, rotation: 0, sortingLayer: component.sortingLayer },
