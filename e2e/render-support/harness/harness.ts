@@ -133,10 +133,10 @@ async function kindsAroundExitRuntime(scene: SceneData) {
   }
 }
 
-/** The colours (RGBA) at canvas points once the next frames have been drawn. */
-async function pixelsAt(points: readonly Vector2[]): Promise<number[][]> {
+/** A 2D copy of the canvas once the next frames have been drawn, for reading its pixels. */
+async function drawnCanvasCopy(): Promise<CanvasRenderingContext2D> {
   for (let i = 0; i < 2; i += 1) await nextFrame();
-  return new Promise<number[][]>((resolve) =>
+  return new Promise<CanvasRenderingContext2D>((resolve) =>
     requestAnimationFrame(() => {
       const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
       const copy = document.createElement('canvas');
@@ -144,25 +144,21 @@ async function pixelsAt(points: readonly Vector2[]): Promise<number[][]> {
       copy.height = canvas.height;
       const context = copy.getContext('2d')!;
       context.drawImage(canvas, 0, 0);
-      resolve(points.map((point) => Array.from(context.getImageData(point.x, point.y, 1, 1).data)));
+      resolve(context);
     }),
   );
 }
 
+/** The colours (RGBA) at canvas points once the next frames have been drawn. */
+async function pixelsAt(points: readonly Vector2[]): Promise<number[][]> {
+  const context = await drawnCanvasCopy();
+  return points.map((point) => Array.from(context.getImageData(point.x, point.y, 1, 1).data));
+}
+
 /** Every pixel of the canvas (RGBA) once the next frames have been drawn. */
 async function canvasPixels(): Promise<Uint8ClampedArray> {
-  for (let i = 0; i < 2; i += 1) await nextFrame();
-  return new Promise<Uint8ClampedArray>((resolve) =>
-    requestAnimationFrame(() => {
-      const canvas = document.querySelector('#host canvas') as HTMLCanvasElement;
-      const copy = document.createElement('canvas');
-      copy.width = canvas.width;
-      copy.height = canvas.height;
-      const context = copy.getContext('2d')!;
-      context.drawImage(canvas, 0, 0);
-      resolve(context.getImageData(0, 0, copy.width, copy.height).data);
-    }),
-  );
+  const context = await drawnCanvasCopy();
+  return context.getImageData(0, 0, context.canvas.width, context.canvas.height).data;
 }
 
 /** Copies every value of `source` into the records of `target` that already exist, as a running game changes its scene. */
