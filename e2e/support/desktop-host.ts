@@ -164,9 +164,14 @@ export async function startXvfb(): Promise<XvfbDisplay> {
   return { display, pid: child.pid as number, stop: () => stopProcess(child, exited) };
 }
 
+/** Another program answered on the port picked for DevTools (it was taken between the pick and the start). */
+class PortTaken extends GiveUp {}
+
 async function jsonList(port: number): Promise<PageTarget[]> {
   const response = await fetch(`http://127.0.0.1:${port}/json/list`);
-  return (await response.json()) as PageTarget[];
+  const list = (await response.json()) as unknown;
+  if (!Array.isArray(list)) throw new PortTaken(`port ${port} is answered by another program, not by DevTools`);
+  return list as PageTarget[];
 }
 
 async function openSession(port: number, target: PageTarget): Promise<PageSession> {
@@ -231,6 +236,18 @@ async function openSession(port: number, target: PageTarget): Promise<PageSessio
  * it) unless `home` is given, and waits until its DevTools endpoint answers.
  */
 export async function startDesktopHost(options: DesktopHostOptions): Promise<DesktopHost> {
+  // A free port can be taken by another process before velto binds it (other hosts' loopback
+  // channels pick ports too); the start is then made again on a new port.
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return await startDesktopHostOnce(options);
+    } catch (error) {
+      if (!(error instanceof PortTaken) || attempt === 3) throw error;
+    }
+  }
+}
+
+async function startDesktopHostOnce(options: DesktopHostOptions): Promise<DesktopHost> {
   const ownsHome = options.home === undefined;
   const home = options.home ?? (await mkdtemp(path.join(os.tmpdir(), 'velto-e2e-home-')));
   const debugPort = await freePort();
@@ -285,7 +302,7 @@ export async function startDesktopHost(options: DesktopHostOptions): Promise<Des
         'the DevTools endpoint of velto',
         async () => {
           if (ended !== undefined) throw new GiveUp(`velto ended (${ended}) before its DevTools endpoint answered: ${output}`);
-          return (await jsonList(debugPort)).length >= 0;
+          return Array.isArray(await jsonList(debugPort));
         },
         20000,
         100,
