@@ -43,15 +43,6 @@ Status write_all(int fd, std::string_view bytes, const std::filesystem::path& pa
   return ok_status();
 }
 
-// Makes the rename itself durable. Folders that cannot be synced (some
-// network file systems answer EINVAL) are not an error: the data is safe.
-void sync_folder(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Creates the temporary file exclusively; on the rare clash with an existing
 // name a new random name is drawn.
 int create_temporary(const std::filesystem::path& path, mode_t mode, std::filesystem::path& temp) {
@@ -73,6 +64,13 @@ Status write_temporary(int fd, const std::filesystem::path& temp, std::string_vi
 }
 
 }  // namespace
+
+void sync_folder(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 std::string atomic_temp_name(const std::filesystem::path& path) {
   return "." + path.filename().string() + "." + std::to_string(::getpid()) + "-" + random_hex() +
@@ -115,7 +113,7 @@ int remove_stale_temporary_files(const std::filesystem::path& dir) {
   return removed;
 }
 
-Status atomic_write(const std::filesystem::path& path, std::string_view bytes) {
+Status atomic_write(const std::filesystem::path& path, std::string_view bytes, FolderSync folder_sync) {
   if (auto made = create_folders(path.parent_path()); !made) return made;
   struct stat existing {};
   const bool keep_mode = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
@@ -134,7 +132,7 @@ Status atomic_write(const std::filesystem::path& path, std::string_view bytes) {
     ::unlink(temp.c_str());  // no stray temporary beside the untouched target
     return fail(system_error_text(error, path));
   }
-  sync_folder(path.parent_path());
+  if (folder_sync == FolderSync::after_each_write) sync_folder(path.parent_path());
   return ok_status();
 }
 

@@ -28,9 +28,21 @@ int remove_stale_temporary_files(const std::filesystem::path& dir);
 // True when a process with this id still runs (or may: ids we cannot ask about count as running).
 bool writer_still_runs(long pid);
 
+// Whether atomic_write syncs the target's folder itself, or leaves that to the
+// caller, who writes many files into one folder and then calls sync_folder
+// once before reporting the writes done (one flush of the folder instead of
+// one per file).
+enum class FolderSync { after_each_write, by_caller };
+
 // Creates missing parent folders, writes `bytes` to a fresh temporary file
 // (mode of the existing target, else 0644), syncs it, renames it over `path`
-// and syncs the folder. Errors carry the operating system's text.
-Status atomic_write(const std::filesystem::path& path, std::string_view bytes);
+// and (unless told otherwise) syncs the folder. Errors carry the operating
+// system's text.
+Status atomic_write(const std::filesystem::path& path, std::string_view bytes,
+                    FolderSync folder_sync = FolderSync::after_each_write);
+
+// Makes renames into `dir` durable. Folders that cannot be synced (some
+// network file systems answer EINVAL) are not an error: the data is safe.
+void sync_folder(const std::filesystem::path& dir);
 
 }  // namespace velto

@@ -100,11 +100,16 @@ bool holds_bytes(const std::filesystem::path& path, std::string_view bytes) {
 
 // Writes `bytes` whole (never a cut-short file, even when the save is ended
 // half-way), unless the file already holds them. A link is never written
-// through: its target may be a file the project does not own.
-Status store_bytes(const std::filesystem::path& target, const std::string& relative, std::string_view bytes) {
+// through: its target may be a file the project does not own. The folder is
+// synced by the caller once all assets are written; `renamed` tells it that
+// this folder needs it.
+Status store_bytes(const std::filesystem::path& target, const std::string& relative, std::string_view bytes,
+                   bool& renamed) {
   if (holds_bytes(target, bytes)) return ok_status();
   if (is_link(target)) return fail(kLinkedAssetWriteMessage + quoted_path_text(relative));
-  return atomic_write(target, bytes);
+  auto wrote = atomic_write(target, bytes, FolderSync::by_caller);
+  renamed = static_cast<bool>(wrote);
+  return wrote;
 }
 
 // One save's file name for every file-backed asset: existing `sourcePath`s
@@ -131,7 +136,9 @@ std::vector<std::string> assign_file_names(const std::filesystem::path& project_
   return names;
 }
 
-Status store_one(const std::filesystem::path& project_file, json& asset, const std::string& relative) {
+// Stores one asset's file; `written_folder` receives the folder a new file was renamed into.
+Status store_one(const std::filesystem::path& project_file, json& asset, const std::string& relative,
+                 std::optional<std::filesystem::path>& written_folder) {
   const auto given = text_source_path(asset);
   const bool existing = given && *given == relative;
   auto target = resolve_asset_source(project_file, relative);
@@ -161,7 +168,10 @@ Status store_one(const std::filesystem::path& project_file, json& asset, const s
     if (!bytes) return fail(bytes.error());
     if (bytes->has_value()) {
       from_base64_src = decodes_from_src(asset);
-      if (auto wrote = store_bytes(*target, relative, **bytes); !wrote) return wrote;
+      bool renamed = false;
+      auto wrote = store_bytes(*target, relative, **bytes, renamed);
+      if (renamed) written_folder = target->parent_path();
+      if (!wrote) return wrote;
       written = std::move(**bytes);
     }
   }
@@ -204,16 +214,19 @@ Status hydrate_one(const std::filesystem::path& project_file, json& asset, const
 constexpr size_t kAssetWriters = 8;
 
 // Writes the listed assets' files, each on one of a few threads (every asset has its own file
-// name in a save, so the writes are independent, and each touches only its own record). The
-// failure reported is the one of the earliest asset in the list, as a sequential save would.
+// name in a save, so the writes are independent, and each touches only its own record). Every
+// folder a file was renamed into is synced once at the end, before the save goes on to the
+// project file that names those files. The failure reported is the one of the earliest asset in
+// the list, as a sequential save would.
 Status store_in_parallel(const std::filesystem::path& project_file, json& assets, const std::vector<std::string>& names,
                          const std::vector<size_t>& indices) {
   std::vector<std::optional<std::string>> errors(indices.size());
+  std::vector<std::optional<std::filesystem::path>> written_folders(indices.size());
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t k = next++; k < indices.size(); k = next++) {
       const size_t i = indices[k];
-      if (auto done = store_one(project_file, assets[i], names[i]); !done) errors[k] = done.error();
+      if (auto done = store_one(project_file, assets[i], names[i], written_folders[k]); !done) errors[k] = done.error();
     }
   };
   {
@@ -222,6 +235,11 @@ Status store_in_parallel(const std::filesystem::path& project_file, json& assets
     for (size_t t = 1; t < count; ++t) helpers.emplace_back(work);
     work();
   }
+  std::set<std::filesystem::path> folders;
+  for (const auto& folder : written_folders) {
+    if (folder) folders.insert(*folder);
+  }
+  for (const auto& folder : folders) sync_folder(folder);
   for (const auto& error : errors) {
     if (error) return fail(*error);
   }
