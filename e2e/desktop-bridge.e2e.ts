@@ -192,4 +192,34 @@ describe('the loopback channel for file commands', () => {
     expect(stale).toMatchObject({ status: 409, body: 'The call refers to assets of an earlier answer' });
     expect(await readFile(projectPath, 'utf8')).toBe(before);
   });
+
+  it('the page reads the framed answer of an open to the very document the host answers in JSON', async () => {
+    const url = ((await page.invoke<{ url: string }>('shell:bulk_endpoint')).value as { url: string }).url;
+    const framedPath = path.join(folder, 'framed', 'Grüße.velto');
+    // A 1×1 PNG and a text asset with letters outside ASCII and the JSON specials.
+    const png = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+    const text = 'Wächter: "Halt!"\\ 走る\n— fin';
+    const document = {
+      ...untitledProject(),
+      id: 'project_framed',
+      name: 'Grüße',
+      // No script: opening from the page compiles scripts, which the host's own answer lacks.
+      assets: [
+        { id: 'image_1', name: 'dot.png', type: 'image', mimeType: 'image/png', src: png, width: 1, height: 1 },
+        { id: 'text_1', name: 'lines.txt', type: 'text', mimeType: 'text/plain', src: '', sourceText: text },
+      ],
+    };
+    const call = (command: string, args: unknown) =>
+      fetch(url + command, { method: 'POST', body: JSON.stringify(args), headers: { Origin: 'app://localhost', 'Content-Type': 'text/plain' } });
+    expect((await call('save_project_file', { projectPath: framedPath, project: document })).status).toBe(200);
+    expect((await page.invoke('remember_recent_project', { projectPath: framedPath, projectId: 'project_framed', name: 'Framed' })).ok).toBe(true);
+    const fromPage = await page.evaluate<{ project: { assets: Array<Record<string, unknown>> } }>(
+      `window.veltoDesktop.openRecentProject(${JSON.stringify(framedPath)})`,
+    );
+    const fromJson = (await (await call('open_project_file', { projectPath: framedPath })).json()) as { project: { assets: Array<Record<string, unknown>> } };
+    expect(fromPage.project).toEqual(fromJson.project);
+    expect(fromPage.project.assets.map((asset) => asset.id)).toEqual(['image_1', 'text_1']);
+    expect(fromPage.project.assets[0].src).toBe(png);
+    expect(fromPage.project.assets[1].sourceText).toBe(text);
+  });
 });

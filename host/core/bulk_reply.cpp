@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
+
+#include "core/json_io.h"
 
 namespace velto {
 namespace {
@@ -59,7 +62,33 @@ nlohmann::json changes_from(const nlohmann::json& sent, nlohmann::json&& answere
   return reference;
 }
 
+void write_frame(std::FILE* out, char kind, std::string_view body) {
+  char head[kFrameHeadSize + 1];
+  std::snprintf(head, sizeof head, "%c%010zu", kind, body.size());
+  std::fwrite(head, 1, kFrameHeadSize, out);
+  std::fwrite(body.data(), 1, body.size(), out);
+}
+
 }  // namespace
+
+void write_framed_answer(std::FILE* out, nlohmann::json value) {
+  nlohmann::json assets;
+  if (nlohmann::json* carried = carried_assets(value)) {
+    assets = std::move(*carried);
+    *carried = nlohmann::json::array();
+  }
+  write_frame(out, kShellFrame, to_compact_text(value));
+  if (!assets.is_array()) return;
+  for (auto& asset : assets) {
+    std::optional<std::string> src;
+    if (auto found = asset.is_object() ? asset.find("src") : asset.end(); found != asset.end() && found->is_string()) {
+      src = std::move(found->get_ref<std::string&>());
+      asset.erase(found);
+    }
+    write_frame(out, kAssetFrame, to_compact_text(asset));
+    if (src) write_frame(out, kSourceFrame, *src);
+  }
+}
 
 const nlohmann::json* carried_assets(const nlohmann::json& value) {
   return assets_in(value);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,21 @@ nlohmann::json* carried_assets(nlohmann::json& value);
 // (a save changes an asset's file metadata, not its data URL); returns how
 // many were replaced.
 size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::json& result);
+
+// The framed form of a successful answer, for a page that reads it as bytes
+// while they arrive: the data URLs of a 50 MB document then never go through a
+// JSON string parser. A run of frames, each one kind byte, the body's length in
+// bytes as ten decimal digits, and the body:
+//   'S'  the answer's JSON text with its carried assets (see carried_assets) emptied;
+//   'A'  one carried asset's JSON text, in order; when its `src` is a string, that
+//        member is left out and follows as
+//   'R'  the `src` text itself (UTF-8, unquoted).
+// An answer without carried assets is one 'S' frame.
+inline constexpr char kShellFrame = 'S';
+inline constexpr char kAssetFrame = 'A';
+inline constexpr char kSourceFrame = 'R';
+inline constexpr size_t kFrameHeadSize = 11;
+void write_framed_answer(std::FILE* out, nlohmann::json value);
 
 // The assets of the last answer each window got, numbered, so that the
 // window's next call can refer to those it sends unchanged. Thread-safe.

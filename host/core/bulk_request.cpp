@@ -63,8 +63,15 @@ Result<BulkRequest> parse_bulk_request(std::string_view head) {
   if (origin == request.headers.end() || origin->second != kBulkOrigin) return fail("origin refused");
 
   constexpr std::string_view kPrefix = "/invoke/";
-  if (target.substr(0, kPrefix.size()) != kPrefix) return fail("unknown path");
-  const std::string_view tail = target.substr(kPrefix.size());
+  constexpr std::string_view kFramedQuery = "?answer=frames";
+  std::string_view path = target;
+  if (const size_t query = path.find('?'); query != std::string_view::npos) {
+    if (path.substr(query) != kFramedQuery) return fail("unknown path");
+    request.framed_answer = true;
+    path = path.substr(0, query);
+  }
+  if (path.substr(0, kPrefix.size()) != kPrefix) return fail("unknown path");
+  const std::string_view tail = path.substr(kPrefix.size());
   const size_t slash = tail.find('/');
   if (slash == std::string_view::npos || slash == 0 || slash + 1 == tail.size()) return fail("unknown path");
   request.token = std::string(tail.substr(0, slash));
@@ -83,14 +90,16 @@ Result<BulkRequest> parse_bulk_request(std::string_view head) {
   return request;
 }
 
-std::string bulk_response_head(int status, std::optional<size_t> body_length, std::optional<uint64_t> answer) {
+std::string bulk_response_head(int status, std::optional<size_t> body_length, std::optional<uint64_t> answer,
+                               bool framed) {
   const std::string length = body_length ? "\r\nContent-Length: " + std::to_string(*body_length) : "";
   const std::string numbered = answer ? "\r\n" + std::string(kBulkAnswerHeader) + ": " + std::to_string(*answer) +
                                             "\r\nAccess-Control-Expose-Headers: " + kBulkAnswerHeader
                                       : "";
   return "HTTP/1.1 " + std::to_string(status) + " " + reason_phrase(status) +
-         "\r\nContent-Type: application/json; charset=utf-8" + length + numbered +
-         "\r\nAccess-Control-Allow-Origin: " + kBulkOrigin + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+         "\r\nContent-Type: " + (framed ? std::string(kFramedAnswerType) : "application/json; charset=utf-8") + length +
+         numbered + "\r\nAccess-Control-Allow-Origin: " + kBulkOrigin +
+         "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
 }
 
 std::string new_bulk_token() {

@@ -29,23 +29,29 @@ struct BulkRequest {
   std::string token;
   std::string command;
   size_t content_length = 0;
+  // The call asked for the framed answer (core/bulk_reply.h) with "?answer=frames".
+  bool framed_answer = false;
   std::map<std::string, std::string> headers;  // names in lower case
 };
 
 // Reads the request line and headers (the text before the blank line) of a
-// call: POST to /invoke/TOKEN/COMMAND from the app origin with a body length.
+// call: POST to /invoke/TOKEN/COMMAND (optionally "?answer=frames") from the
+// app origin with a body length.
 // The error text says what is wrong, for the 4xx answer.
 Result<BulkRequest> parse_bulk_request(std::string_view head);
 
 // The header that numbers an answer whose assets the host remembers (core/bulk_reply.h).
 inline constexpr const char* kBulkAnswerHeader = "X-Velto-Answer";
 
-// The status line and headers of an answer with `body_length` bytes of JSON;
-// without a length the body runs to the end of the connection (it is written
-// while it is being made). `answer` is the number of remembered assets, shown
-// to the page.
+// The media type of a framed answer; other answers are JSON.
+inline constexpr const char* kFramedAnswerType = "application/x-velto-frames";
+
+// The status line and headers of an answer with `body_length` bytes of JSON
+// (or frames, with `framed`); without a length the body runs to the end of the
+// connection (it is written while it is being made). `answer` is the number of
+// remembered assets, shown to the page.
 std::string bulk_response_head(int status, std::optional<size_t> body_length,
-                               std::optional<uint64_t> answer = std::nullopt);
+                               std::optional<uint64_t> answer = std::nullopt, bool framed = false);
 
 // A fresh random token (32 hexadecimal digits).
 std::string new_bulk_token();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/bulk_reply.h"
 #include "core/bulk_request.h"
 #include "core/json_io.h"
 
@@ -86,12 +87,16 @@ void BulkConnection::answer(int status, std::string_view json) {
   fd_ = -1;
 }
 
-void BulkConnection::answer_value(const nlohmann::json& value, std::optional<uint64_t> answer) {
+void BulkConnection::answer_value(nlohmann::json value, std::optional<uint64_t> answer) {
   if (fd_ < 0) return;
-  if (send_all(fd_, bulk_response_head(200, std::nullopt, answer))) {
+  if (send_all(fd_, bulk_response_head(200, std::nullopt, answer, framed_))) {
     if (std::FILE* out = socket_stream(fd_)) {
       std::setvbuf(out, nullptr, _IOFBF, size_t{1} << 20);
-      write_compact_text(out, value);
+      if (framed_) {
+        write_framed_answer(out, std::move(value));
+      } else {
+        write_compact_text(out, value);
+      }
       std::fclose(out);
     }
   }
@@ -186,6 +191,7 @@ void BulkChannel::take(int fd) {
     if (found != label_of_token_.end()) label = found->second;
   }
   if (label.empty()) return refuse(403, "unknown window");
+  connection->set_framed(request->framed_answer);
   if (!read_body(fd, body, request->content_length)) return refuse(400, "incomplete arguments");
   call_(std::move(connection), label, request->command, std::move(body));
 }

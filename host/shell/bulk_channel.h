@@ -30,10 +30,13 @@ class BulkConnection {
   // Writes a successful result while the fast writer makes its text, so the
   // page receives the first bytes of a large document at once.
   // `answer` numbers the remembered assets of this answer, for the page.
-  void answer_value(const nlohmann::json& value, std::optional<uint64_t> answer = std::nullopt);
+  void answer_value(nlohmann::json value, std::optional<uint64_t> answer = std::nullopt);
+  // Learns whether the call asked for frames once its head is read.
+  void set_framed(bool framed) { framed_ = framed; }
 
  private:
   int fd_;
+  bool framed_ = false;
 };
 
 class BulkChannel {

@@ -78,7 +78,7 @@ void Shell::run_bulk(BulkConnection& connection, const CommandSpec& entry, std::
   std::optional<uint64_t> number;
   if (const nlohmann::json* answered = carried_assets(result.value())) number = answers_.remember(label, *answered);
   refer_to_request_assets(request_assets, result.value());
-  connection.answer_value(result.value(), number);
+  connection.answer_value(std::move(result.value()), number);
 }
 
 void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QString& command, const QString& args_json) {

@@ -39,12 +39,100 @@ const echoHost: FetchFn = async (url, init) => {
   return { ok: true, text: async () => JSON.stringify({ path: `${args.projectPath}#${url}`, project: args.project }) };
 };
 
+/** The host's framed form of an answer (the project's assets one by one, each `src` unquoted). */
+function framedBytes(answer: { project: { assets: unknown[] } } & Record<string, unknown>): Uint8Array {
+  const encoder = new TextEncoder();
+  const pieces: Uint8Array[] = [];
+  const frame = (kind: string, text: string) => {
+    const body = encoder.encode(text);
+    pieces.push(encoder.encode(kind + String(body.length).padStart(10, '0')), body);
+  };
+  frame('S', JSON.stringify({ ...answer, project: { ...answer.project, assets: [] } }));
+  for (const asset of answer.project.assets) {
+    const { src, ...rest } = asset as { src?: unknown };
+    frame('A', JSON.stringify(typeof src === 'string' ? rest : asset));
+    if (typeof src === 'string') frame('R', src);
+  }
+  const whole = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
+  let at = 0;
+  for (const piece of pieces) {
+    whole.set(piece, at);
+    at += piece.length;
+  }
+  return whole;
+}
+
+/** A response whose body arrives in chunks of `chunkSize` bytes, as a framed answer. */
+function framedResponse(bytes: Uint8Array, chunkSize: number, answerNumber: number | null = null) {
+  const headers: Record<string, string> = { 'Content-Type': 'application/x-velto-frames' };
+  if (answerNumber !== null) headers['X-Velto-Answer'] = String(answerNumber);
+  let at = 0;
+  const body = new ReadableStream<Uint8Array>({
+    pull(controller) {
+      if (at >= bytes.length) return controller.close();
+      controller.enqueue(bytes.slice(at, at + chunkSize));
+      at += chunkSize;
+    },
+  });
+  return { ok: true, status: 200, headers: { get: (name: string) => headers[name] ?? null }, body, text: async () => '' };
+}
+
+describe('a framed answer', () => {
+  const opened = {
+    path: '/g/Space "Race".velto',
+    project: {
+      ...project(3),
+      assets: [
+        { id: 'a', src: 'data:text/plain;base64,aGk=' },
+        { id: 'b', name: 'Naïve — 走る', src: 'data:text/plain,"quoted"\\ and é' },
+        { id: 'c', src: 7 },
+        { id: 'd', src: '' },
+        5,
+      ],
+    },
+  };
+
+  it.each([1, 3, 11, 64, 100000])('is read whole from chunks of %i bytes, split anywhere, even inside a character', async (size) => {
+    const bytes = framedBytes(opened);
+    const worker = pairedWorker(async () => framedResponse(bytes, size));
+    await expect(bulkInvoke('u', { projectPath: opened.path }, worker)).resolves.toEqual(opened);
+    expect(worker.terminated).toBe(true);
+  });
+
+  it('numbers its assets for the next call and resolves references to the call', async () => {
+    const memory = new AnswerMemory();
+    const document = project(2);
+    const answerBytes = framedBytes({ path: '/g/a.velto', project: { ...document, assets: [{ $sameAsRequest: 0 }, { $sameAsRequest: 1, $with: { sourcePath: 'assets/b.png' } }] } });
+    const answer = (await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(async () => framedResponse(answerBytes, 7, 12)), undefined, memory)) as {
+      project: typeof document;
+    };
+    expect(answer.project.assets[0]).toBe(document.assets[0]);
+    expect(answer.project.assets[1]).toEqual({ ...document.assets[1], sourcePath: 'assets/b.png' });
+    expect(memory.references(answer.project.assets)).toEqual([{ $sameAsAnswer: [12, 0] }, { $sameAsAnswer: [12, 1] }]);
+  });
+
+  it.each([
+    ['cut short in a body', (bytes: Uint8Array) => bytes.slice(0, bytes.length - 3), 'The answer of the Velto host ended in the middle of a frame'],
+    ['cut short in a head', (bytes: Uint8Array) => bytes.slice(0, 5), 'The answer of the Velto host ended in the middle of a frame'],
+    ['a source with no asset', () => new TextEncoder().encode('S0000000002{}R0000000001x'), 'malformed: a source without its asset'],
+    ['an unknown kind', () => new TextEncoder().encode('S0000000002{}Q0000000000'), 'malformed: unknown frame kind "Q"'],
+    ['a length that is not digits', () => new TextEncoder().encode('S00000000x2{}'), 'malformed: a frame length is not ten digits'],
+    ['an asset before the shell', () => new TextEncoder().encode('A0000000002{}'), 'malformed: an asset before the shell'],
+    ['bytes that are not UTF-8', () => new Uint8Array([...new TextEncoder().encode('S0000000001'), 0xff]), 'not valid'],
+  ])('%s fails the call and loses nothing sent', async (_what, damage, message) => {
+    const worker = pairedWorker(async () => framedResponse(damage(framedBytes(opened)), 4));
+    const failure = (await bulkInvoke('u', { projectPath: opened.path }, worker).catch((reason: unknown) => reason)) as Error;
+    expect(failure).toBeInstanceOf(Error);
+    expect(failure.message).toContain(message);
+  });
+});
+
 describe('a call over the loopback channel', () => {
   it.each([0, 1, 9])('sends a document of %i assets as one body and rebuilds the answer in order', async (count) => {
     const worker = pairedWorker(echoHost);
     const document = project(count);
     const answer = await bulkInvoke('http://127.0.0.1:1/invoke/t/save_project_file', { projectPath: '/g/a.velto', project: document }, worker);
-    expect(answer).toEqual({ path: '/g/a.velto#http://127.0.0.1:1/invoke/t/save_project_file', project: document });
+    expect(answer).toEqual({ path: '/g/a.velto#http://127.0.0.1:1/invoke/t/save_project_file?answer=frames', project: document });
     // The assets travel in batches, never the whole document in one message.
     const assetMessages = worker.sent.filter((message) => message.type === 'assets');
     expect(assetMessages.length).toBe(Math.ceil(count / 2));

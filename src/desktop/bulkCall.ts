@@ -1,10 +1,13 @@
 // One call over the loopback channel, in two halves joined by messages: the
 // page's half hands the arguments to a worker in batches and rebuilds the
-// result from batches; the worker's half turns the arguments into UTF-8 bytes,
-// POSTs them to the host, and parses the host's answer. The page's thread
-// never stringifies, encodes or parses the whole document, so it keeps drawing.
+// result; the worker's half turns the arguments into UTF-8 bytes, POSTs them
+// to the host, and passes the host's framed answer on to the page chunk by
+// chunk as it arrives (bulkFrames.ts), or parses an answer in JSON. The page's
+// thread never stringifies, encodes or parses the whole document, so it keeps
+// drawing.
 import { errorMessage, HostError } from '../shared/utils/errors';
 import type { AnswerMemory } from './answerMemory';
+import { FramedAnswerReader } from './bulkFrames';
 import { attachAssets, batches, detachAssets, jsonPieces, resolveRequestReferences } from './bulkPieces';
 
 export type BulkToWorker =
@@ -15,6 +18,9 @@ export type BulkToWorker =
 export type BulkFromWorker =
   | { type: 'result'; shell: unknown; holder: string[] | null; answer: number | null }
   | { type: 'assets'; items: unknown[] }
+  // A framed answer: its chunks follow as they arrive, then 'end'.
+  | { type: 'framed'; answer: number | null }
+  | { type: 'bytes'; chunk: Uint8Array }
   | { type: 'end' }
   | { type: 'failure'; message: string; fromHost: boolean; stale?: boolean };
 
@@ -36,6 +42,9 @@ export const BULK_CALL_FAILED_MESSAGE = 'The call to the Velto host failed';
 // The host's refusal of a call that referred to assets of an answer it no longer holds.
 const STALE_ANSWER_STATUS = 409;
 const ANSWER_HEADER = 'X-Velto-Answer';
+const FRAMED_ANSWER_TYPE = 'application/x-velto-frames';
+// Asks the host for the framed answer.
+const FRAMED_ANSWER_QUERY = '?answer=frames';
 
 /** A call the host refused for its references to an earlier answer: made again in full. */
 export class StaleAnswerError extends Error {}
@@ -61,7 +70,8 @@ export function bulkInvoke(
     let shell: unknown = null;
     let holder: string[] | null = null;
     let answer: number | null = null;
-    const assets: unknown[] = [];
+    let assets: unknown[] = [];
+    let frames: FramedAnswerReader | null = null;
     const finish = (outcome: () => void, reusable = true) => {
       worker.onmessage = null;
       worker.onerror = null;
@@ -69,6 +79,14 @@ export function bulkInvoke(
       if (reusable) release(worker);
       else worker.terminate();
       outcome();
+    };
+    const fromFrames = (reader: FramedAnswerReader) => {
+      const read = reader.finish();
+      const detachedAnswer = detachAssets(read.shell);
+      if (detachedAnswer.holder === null && read.assets.length > 0) throw new Error('The answer of the Velto host has assets but no project');
+      shell = detachedAnswer.shell;
+      holder = detachedAnswer.holder;
+      assets = read.assets;
     };
     worker.onmessage = ({ data }) => {
       switch (data.type) {
@@ -80,9 +98,22 @@ export function bulkInvoke(
         case 'assets':
           for (const item of data.items) assets.push(item);
           break;
+        case 'framed':
+          answer = data.answer;
+          frames = new FramedAnswerReader();
+          break;
+        case 'bytes':
+          try {
+            frames?.push(data.chunk);
+          } catch (error) {
+            // The worker may still be reading: it is not handed out again.
+            finish(() => reject(error), false);
+          }
+          break;
         case 'end':
           finish(() => {
             try {
+              if (frames) fromFrames(frames);
               const resolved = resolveRequestReferences(assets, detached.assets);
               if (memory && answer !== null && holder !== null) memory.remember(answer, resolved);
               resolve(attachAssets(shell, holder, resolved));
@@ -140,7 +171,13 @@ export async function bulkInvokeRemembering(
 export type FetchFn = (
   url: string,
   init: { method: string; body: Blob },
-) => Promise<{ ok: boolean; status?: number; headers?: { get(name: string): string | null }; text(): Promise<string> }>;
+) => Promise<{
+  ok: boolean;
+  status?: number;
+  headers?: { get(name: string): string | null };
+  body?: ReadableStream<Uint8Array> | null;
+  text(): Promise<string>;
+}>;
 
 /** A batch of records as the comma-separated JSON texts of its items, ready for a request body. */
 export function encodeBatch(items: unknown[]): Blob {
@@ -160,25 +197,42 @@ export type BatchEncoder = (items: unknown[]) => Promise<Blob>;
  * encoded by the `encoders` in turn (helper workers, so that the text of a large document is
  * made on several threads at once), or in place when there are none.
  */
-export function createBulkWorkerHalf(post: (message: BulkFromWorker) => void, fetchFn: FetchFn, encoders: BatchEncoder[] = []) {
+export function createBulkWorkerHalf(
+  post: (message: BulkFromWorker, transfer?: Transferable[]) => void,
+  fetchFn: FetchFn,
+  encoders: BatchEncoder[] = [],
+) {
   let url = '';
   let shell: unknown = null;
   let holder: string[] | null = null;
   let parts: Array<Promise<Blob>> = [];
+
+  // Hands each chunk of a framed answer on as it arrives, its buffer moved, not copied.
+  async function passFrames(body: ReadableStream<Uint8Array>, number: number | null): Promise<void> {
+    post({ type: 'framed', answer: number });
+    const reader = body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      const chunk = value.byteOffset === 0 && value.byteLength === value.buffer.byteLength ? value : value.slice();
+      post({ type: 'bytes', chunk }, [chunk.buffer]);
+    }
+    post({ type: 'end' });
+  }
 
   async function send(): Promise<void> {
     let answer: { ok: boolean; status: number | undefined; number: number | null; text: string };
     try {
       const encoded = await Promise.all(parts);
       const body = new Blob(jsonPieces(shell, holder, encoded), { type: 'text/plain' });
-      const response = await fetchFn(url, { method: 'POST', body });
+      const response = await fetchFn(url + FRAMED_ANSWER_QUERY, { method: 'POST', body });
       const numbered = Number(response.headers?.get(ANSWER_HEADER) ?? Number.NaN);
-      answer = {
-        ok: response.ok,
-        status: response.status,
-        number: Number.isSafeInteger(numbered) ? numbered : null,
-        text: await response.text(),
-      };
+      const number = Number.isSafeInteger(numbered) ? numbered : null;
+      if (response.ok && response.body && response.headers?.get('Content-Type') === FRAMED_ANSWER_TYPE) {
+        await passFrames(response.body, number);
+        return;
+      }
+      answer = { ok: response.ok, status: response.status, number, text: await response.text() };
     } catch (reason) {
       post({ type: 'failure', message: errorMessage(reason, BULK_CALL_FAILED_MESSAGE), fromHost: false });
       return;

@@ -4,7 +4,7 @@ import { createBulkWorkerHalf, type BatchEncoder, type BulkFromWorker, type Bulk
 
 const scope = self as unknown as {
   onmessage: ((event: MessageEvent<BulkToWorker>) => void) | null;
-  postMessage(message: BulkFromWorker): void;
+  postMessage(message: BulkFromWorker, transfer?: Transferable[]): void;
 };
 
 // One thread stays for the page and one for this worker.
@@ -34,7 +34,7 @@ function helper(): BatchEncoder {
 const encoders = typeof Worker === 'undefined' ? [] : Array.from({ length: HELPERS }, helper);
 
 const handle = createBulkWorkerHalf(
-  (message) => scope.postMessage(message),
+  (message, transfer) => scope.postMessage(message, transfer ?? []),
   (url, init) => fetch(url, init),
   encoders,
 );

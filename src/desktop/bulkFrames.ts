@@ -1,0 +1,107 @@
+// The framed form of the host's answer on the loopback channel, read on the
+// page as its bytes arrive. Each frame is one kind byte, the body's length in
+// bytes as ten decimal digits, and the body:
+//   'S'  the answer's JSON text with the project's assets emptied;
+//   'A'  one asset's JSON text, in order, without its `src` when that is a string,
+//   'R'  which then follows as its own frame: the `src` text, unquoted.
+// A data URL is turned into a string by a UTF-8 decode alone, never by a JSON
+// parse, so reading a 50 MB document costs the page little more than receiving it.
+
+const HEAD_SIZE = 11;
+
+export const CUT_SHORT_ANSWER_MESSAGE = 'The answer of the Velto host ended in the middle of a frame';
+
+/** The answer read from frames: the shell value and its assets, in order. */
+export interface FramedAnswer {
+  shell: unknown;
+  assets: unknown[];
+}
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+function malformed(what: string): Error {
+  return new Error(`The answer of the Velto host is malformed: ${what}`);
+}
+
+function joined(parts: Uint8Array[], size: number): Uint8Array {
+  if (parts.length === 1) return parts[0];
+  const whole = new Uint8Array(size);
+  let at = 0;
+  for (const part of parts) {
+    whole.set(part, at);
+    at += part.length;
+  }
+  return whole;
+}
+
+/** Takes the answer's bytes in chunks of any size and builds the answer frame by frame. */
+export class FramedAnswerReader {
+  #decoder = new TextDecoder('utf-8', { fatal: true });
+  #parts: Uint8Array[] = [];
+  #have = 0;
+  #need = HEAD_SIZE;
+  #kind: string | null = null;
+  #shell: { value: unknown } | null = null;
+  #assets: unknown[] = [];
+  #lastAsset: Record<string, unknown> | null = null;
+
+  push(chunk: Uint8Array): void {
+    let at = 0;
+    while (at < chunk.length) {
+      const take = Math.min(this.#need - this.#have, chunk.length - at);
+      this.#parts.push(chunk.subarray(at, at + take));
+      this.#have += take;
+      at += take;
+      if (this.#have === this.#need) this.#complete(joined(this.#parts, this.#need));
+    }
+  }
+
+  /** The answer, once every byte has been pushed. */
+  finish(): FramedAnswer {
+    if (this.#kind !== null || this.#have > 0) throw new Error(CUT_SHORT_ANSWER_MESSAGE);
+    if (this.#shell === null) throw malformed('no shell frame');
+    return { shell: this.#shell.value, assets: this.#assets };
+  }
+
+  #complete(bytes: Uint8Array): void {
+    this.#parts = [];
+    this.#have = 0;
+    if (this.#kind === null) {
+      this.#kind = String.fromCharCode(bytes[0]);
+      const digits = String.fromCharCode(...bytes.subarray(1));
+      if (!/^\d{10}$/.test(digits)) throw malformed('a frame length is not ten digits');
+      this.#need = Number(digits);
+      if (this.#need > 0) return;
+      bytes = new Uint8Array(0);
+    }
+    const kind = this.#kind;
+    this.#kind = null;
+    this.#need = HEAD_SIZE;
+    this.#take(kind, this.#decoder.decode(bytes));
+  }
+
+  #take(kind: string, text: string): void {
+    switch (kind) {
+      case 'S':
+        if (this.#shell !== null) throw malformed('a second shell frame');
+        this.#shell = { value: JSON.parse(text) };
+        break;
+      case 'A': {
+        if (this.#shell === null) throw malformed('an asset before the shell');
+        const asset: unknown = JSON.parse(text);
+        this.#assets.push(asset);
+        this.#lastAsset = isRecord(asset) ? asset : null;
+        break;
+      }
+      case 'R':
+        if (this.#lastAsset === null) throw malformed('a source without its asset');
+        this.#lastAsset.src = text;
+        this.#lastAsset = null;
+        break;
+      default:
+        throw malformed(`unknown frame kind ${JSON.stringify(kind)}`);
+    }
+  }
+}
