@@ -5,7 +5,8 @@
 // the longest gap between display frames (requestAnimationFrame) in the page
 // while each ran: the time the window could not draw or take input. Saves are
 // timed twice: the document as opened (its assets travel as references to what
-// the host last answered) and one whose every image changed (all 50 MB sent).
+// the host last answered) and one whose every image changed (all 50 MB sent,
+// every asset file written), each against the core's save of the same kind.
 import { mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -48,6 +49,13 @@ function timedInPage(page: PageSession, operation: string): Promise<PageFigure> 
   })()`);
 }
 
+// The document with one base64 letter of every image changed (a different letter each round).
+function withEveryImageChanged(project: Record<string, unknown>, round: number): Record<string, unknown> {
+  const letter = 'ABCDEFGH'[round];
+  const assets = (project.assets as Array<{ src: string }>).map((asset) => ({ ...asset, src: asset.src.slice(0, 40) + letter + asset.src.slice(41) }));
+  return { ...project, assets };
+}
+
 const work = mkdtempSync(join(tmpdir(), 'velto-bench-desktop-save-open-'));
 const home = join(work, 'home');
 const hostEnv = {
@@ -79,11 +87,19 @@ try {
   // opened project), so both skip the same unchanged asset files.
   const cliSave: number[] = [];
   const cliOpen: number[] = [];
+  const cliSaveChanged: number[] = [];
   const out = join(work, 'out.json');
   veltoInvoke(cli, 'save_project_file', '-', cliArgs, '/dev/null');
   for (let round = 0; round <= ROUNDS; round += 1) {
     cliSave.push(timeMs(() => veltoInvoke(cli, 'save_project_file', '-', cliArgs, out)));
     cliOpen.push(timeMs(() => veltoInvoke(cli, 'open_project_file', JSON.stringify({ projectPath: cliProject }), null, out)));
+  }
+  // The core's save of a document whose every image changed, as the page's second kind of save:
+  // every asset file is written again.
+  for (let round = 0; round <= ROUNDS; round += 1) {
+    const changedArgs = join(work, 'cli-save-changed.json');
+    writeFileSync(changedArgs, JSON.stringify({ projectPath: cliProject, project: withEveryImageChanged(project, round) }));
+    cliSaveChanged.push(timeMs(() => veltoInvoke(cli, 'save_project_file', '-', changedArgs, out)));
   }
 
   const host = await startDesktopHost({ display, home });
@@ -175,7 +191,7 @@ try {
   console.log(`longest frame gap of the idle page over one second: ${idleStall.toFixed(0)} ms (baseline)`);
   report('open (openRecentProject)', pageOpen, cliOpen);
   report('save (saveProjectFile)', pageSave, cliSave);
-  report('save (saveProjectFile), every asset changed', pageSaveChanged, cliSave);
+  report('save (saveProjectFile), every asset changed', pageSaveChanged, cliSaveChanged);
 } finally {
   await display.stop();
   rmSync(work, { recursive: true, force: true });

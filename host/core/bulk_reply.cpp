@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
 #include <vector>
-
-#include "core/json_io.h"
 
 namespace velto {
 namespace {
@@ -46,12 +43,12 @@ std::optional<AnswerReference> answer_reference(const nlohmann::json& asset) {
   return AnswerReference{*answer, static_cast<size_t>(*index)};
 }
 
-nlohmann::json changes_from(const nlohmann::json& sent, nlohmann::json&& answered, size_t index) {
+nlohmann::json changes_from(const nlohmann::json& sent, const nlohmann::json& answered, size_t index) {
   nlohmann::json reference{{kSameAsRequestKey, index}};
   nlohmann::json with = nlohmann::json::object();
-  for (auto& [key, value] : answered.items()) {
+  for (const auto& [key, value] : answered.items()) {
     const auto before = sent.find(key);
-    if (before == sent.end() || *before != value) with[key] = std::move(value);
+    if (before == sent.end() || *before != value) with[key] = value;
   }
   nlohmann::json without = nlohmann::json::array();
   for (const auto& [key, value] : sent.items()) {
@@ -62,33 +59,7 @@ nlohmann::json changes_from(const nlohmann::json& sent, nlohmann::json&& answere
   return reference;
 }
 
-void write_frame(std::FILE* out, char kind, std::string_view body) {
-  char head[kFrameHeadSize + 1];
-  std::snprintf(head, sizeof head, "%c%010zu", kind, body.size());
-  std::fwrite(head, 1, kFrameHeadSize, out);
-  std::fwrite(body.data(), 1, body.size(), out);
-}
-
 }  // namespace
-
-void write_framed_answer(std::FILE* out, nlohmann::json value) {
-  nlohmann::json assets;
-  if (nlohmann::json* carried = carried_assets(value)) {
-    assets = std::move(*carried);
-    *carried = nlohmann::json::array();
-  }
-  write_frame(out, kShellFrame, to_compact_text(value));
-  if (!assets.is_array()) return;
-  for (auto& asset : assets) {
-    std::optional<std::string> src;
-    if (auto found = asset.is_object() ? asset.find("src") : asset.end(); found != asset.end() && found->is_string()) {
-      src = std::move(found->get_ref<std::string&>());
-      asset.erase(found);
-    }
-    write_frame(out, kAssetFrame, to_compact_text(asset));
-    if (src) write_frame(out, kSourceFrame, *src);
-  }
-}
 
 const nlohmann::json* carried_assets(const nlohmann::json& value) {
   return assets_in(value);
@@ -98,16 +69,24 @@ nlohmann::json* carried_assets(nlohmann::json& value) {
   return assets_in(value);
 }
 
+std::optional<nlohmann::json> request_reference(const nlohmann::json& request_assets, const nlohmann::json& asset,
+                                                size_t index) {
+  // Only objects are assets; anything else is sent as it is.
+  if (!request_assets.is_array() || index >= request_assets.size() || !asset.is_object() ||
+      !request_assets[index].is_object())
+    return std::nullopt;
+  return changes_from(request_assets[index], asset, index);
+}
+
 size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::json& result) {
   nlohmann::json* assets = carried_assets(result);
-  if (assets == nullptr || !request_assets.is_array()) return 0;
+  if (assets == nullptr) return 0;
   size_t replaced = 0;
-  const size_t shared = std::min(assets->size(), request_assets.size());
-  for (size_t i = 0; i < shared; ++i) {
-    // Only objects are assets; anything else is sent as it is.
-    if (!(*assets)[i].is_object() || !request_assets[i].is_object()) continue;
-    (*assets)[i] = changes_from(request_assets[i], std::move((*assets)[i]), i);
-    ++replaced;
+  for (size_t i = 0; i < assets->size(); ++i) {
+    if (auto reference = request_reference(request_assets, (*assets)[i], i)) {
+      (*assets)[i] = std::move(*reference);
+      ++replaced;
+    }
   }
   return replaced;
 }
@@ -134,11 +113,10 @@ Status AnswerMemories::resolve(const std::string& window, nlohmann::json& assets
   return ok_status();
 }
 
-uint64_t AnswerMemories::remember(const std::string& window, const nlohmann::json& assets) {
-  auto copy = std::make_shared<const nlohmann::json>(assets);
+uint64_t AnswerMemories::remember(const std::string& window, std::shared_ptr<const nlohmann::json> assets) {
   std::lock_guard<std::mutex> guard(mutex_);
   const uint64_t number = ++last_number_;
-  answers_[window] = Answer{number, std::move(copy)};
+  answers_[window] = Answer{number, std::move(assets)};
   return number;
 }
 

@@ -7,11 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "core/result.h"
@@ -36,26 +36,16 @@ inline constexpr int kStaleAnswerStatus = 409;
 const nlohmann::json* carried_assets(const nlohmann::json& value);
 nlohmann::json* carried_assets(nlohmann::json& value);
 
-// Replaces each asset of `result` that is an object, like the request asset at
-// the same index, by a reference to that asset with the members that differ
-// (a save changes an asset's file metadata, not its data URL); returns how
-// many were replaced.
-size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::json& result);
+// The reference that stands for `asset`, the answer's asset at `index`, when
+// it and the request asset at that index are objects: the request asset with
+// the members that differ (a save changes an asset's file metadata, not its
+// data URL). None otherwise: the asset is sent as it is.
+std::optional<nlohmann::json> request_reference(const nlohmann::json& request_assets, const nlohmann::json& asset,
+                                                size_t index);
 
-// The framed form of a successful answer, for a page that reads it as bytes
-// while they arrive: the data URLs of a 50 MB document then never go through a
-// JSON string parser. A run of frames, each one kind byte, the body's length in
-// bytes as ten decimal digits, and the body:
-//   'S'  the answer's JSON text with its carried assets (see carried_assets) emptied;
-//   'A'  one carried asset's JSON text, in order; when its `src` is a string, that
-//        member is left out and follows as
-//   'R'  the `src` text itself (UTF-8, unquoted).
-// An answer without carried assets is one 'S' frame.
-inline constexpr char kShellFrame = 'S';
-inline constexpr char kAssetFrame = 'A';
-inline constexpr char kSourceFrame = 'R';
-inline constexpr size_t kFrameHeadSize = 11;
-void write_framed_answer(std::FILE* out, nlohmann::json value);
+// Replaces each asset of `result` that has a request reference by it; returns
+// how many were replaced.
+size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::json& result);
 
 // The assets of the last answer each window got, numbered, so that the
 // window's next call can refer to those it sends unchanged. Thread-safe.
@@ -65,8 +55,9 @@ class AnswerMemories {
   // fails with kStaleAnswerMessage when one names another answer than the
   // window's last or an index it does not have (nothing is replaced then).
   Status resolve(const std::string& window, nlohmann::json& assets) const;
-  // Remembers a copy of `assets` as the window's last answer; returns its number.
-  uint64_t remember(const std::string& window, const nlohmann::json& assets);
+  // Remembers `assets` (shared with the answer that sends them, not copied) as
+  // the window's last answer; returns its number.
+  uint64_t remember(const std::string& window, std::shared_ptr<const nlohmann::json> assets);
   void forget(const std::string& window);
 
  private:

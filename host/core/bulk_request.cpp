@@ -63,11 +63,11 @@ Result<BulkRequest> parse_bulk_request(std::string_view head) {
   if (origin == request.headers.end() || origin->second != kBulkOrigin) return fail("origin refused");
 
   constexpr std::string_view kPrefix = "/invoke/";
-  constexpr std::string_view kFramedQuery = "?answer=frames";
+  constexpr std::string_view kFramedQuery = "?form=frames";
   std::string_view path = target;
   if (const size_t query = path.find('?'); query != std::string_view::npos) {
     if (path.substr(query) != kFramedQuery) return fail("unknown path");
-    request.framed_answer = true;
+    request.framed = true;
     path = path.substr(0, query);
   }
   if (path.substr(0, kPrefix.size()) != kPrefix) return fail("unknown path");

@@ -29,13 +29,13 @@ struct BulkRequest {
   std::string token;
   std::string command;
   size_t content_length = 0;
-  // The call asked for the framed answer (core/bulk_reply.h) with "?answer=frames".
-  bool framed_answer = false;
+  // The call's arguments and its answer are framed (core/bulk_frames.h): "?form=frames".
+  bool framed = false;
   std::map<std::string, std::string> headers;  // names in lower case
 };
 
 // Reads the request line and headers (the text before the blank line) of a
-// call: POST to /invoke/TOKEN/COMMAND (optionally "?answer=frames") from the
+// call: POST to /invoke/TOKEN/COMMAND (optionally "?form=frames") from the
 // app origin with a body length.
 // The error text says what is wrong, for the 4xx answer.
 Result<BulkRequest> parse_bulk_request(std::string_view head);

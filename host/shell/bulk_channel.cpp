@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/bulk_frames.h"
 #include "core/bulk_reply.h"
 #include "core/bulk_request.h"
 #include "core/json_io.h"
@@ -87,15 +88,19 @@ void BulkConnection::answer(int status, std::string_view json) {
   fd_ = -1;
 }
 
-void BulkConnection::answer_value(nlohmann::json value, std::optional<uint64_t> answer) {
+void BulkConnection::answer_value(nlohmann::json shell, const std::shared_ptr<const nlohmann::json>& assets,
+                                  const nlohmann::json& request_assets, std::optional<uint64_t> answer) {
   if (fd_ < 0) return;
   if (send_all(fd_, bulk_response_head(200, std::nullopt, answer, framed_))) {
     if (std::FILE* out = socket_stream(fd_)) {
       std::setvbuf(out, nullptr, _IOFBF, size_t{1} << 20);
       if (framed_) {
-        write_framed_answer(out, std::move(value));
+        write_framed_answer(out, shell, assets ? *assets : nlohmann::json(), request_assets);
       } else {
-        write_compact_text(out, value);
+        // The JSON form (for callers other than the page) carries a copy of the assets.
+        if (nlohmann::json* carried = assets ? carried_assets(shell) : nullptr) *carried = *assets;
+        refer_to_request_assets(request_assets, shell);
+        write_compact_text(out, shell);
       }
       std::fclose(out);
     }
@@ -191,7 +196,7 @@ void BulkChannel::take(int fd) {
     if (found != label_of_token_.end()) label = found->second;
   }
   if (label.empty()) return refuse(403, "unknown window");
-  connection->set_framed(request->framed_answer);
+  connection->set_framed(request->framed);
   if (!read_body(fd, body, request->content_length)) return refuse(400, "incomplete arguments");
   call_(std::move(connection), label, request->command, std::move(body));
 }

@@ -28,11 +28,15 @@ class BulkConnection {
   // Writes the answer (JSON text) and closes the connection.
   void answer(int status, std::string_view json);
   // Writes a successful result while the fast writer makes its text, so the
-  // page receives the first bytes of a large document at once.
+  // page receives the first bytes of a large document at once: `shell` is the
+  // result with its carried assets emptied, `assets` those assets (null for
+  // none), each sent as its reference to `request_assets` where it has one.
   // `answer` numbers the remembered assets of this answer, for the page.
-  void answer_value(nlohmann::json value, std::optional<uint64_t> answer = std::nullopt);
-  // Learns whether the call asked for frames once its head is read.
+  void answer_value(nlohmann::json shell, const std::shared_ptr<const nlohmann::json>& assets,
+                    const nlohmann::json& request_assets, std::optional<uint64_t> answer);
+  // Learns whether the call is framed (and wants its answer framed) once its head is read.
   void set_framed(bool framed) { framed_ = framed; }
+  bool framed() const { return framed_; }
 
  private:
   int fd_;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <future>
 
+#include "core/bulk_frames.h"
 #include "core/bulk_reply.h"
 #include "core/json_io.h"
 #include "shell/app_scheme.h"
@@ -61,8 +62,8 @@ void Shell::run_bulk(BulkConnection& connection, const CommandSpec& entry, std::
     connection.answer(status, to_compact_text(nlohmann::json(message)));
   };
   nlohmann::json args = nullptr;
-  if (args_text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
-    auto parsed = parse_json_text(args_text);
+  if (connection.framed() || args_text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+    auto parsed = connection.framed() ? parse_framed_call(args_text) : parse_json_text(args_text);
     if (!parsed) return refuse(422, "invalid arguments for command `" + entry.name + "`: " + parsed.error());
     args = std::move(parsed.value());
   }
@@ -75,10 +76,16 @@ void Shell::run_bulk(BulkConnection& connection, const CommandSpec& entry, std::
   }
   Result<nlohmann::json> result = run_parsed(entry, std::move(args), label, emit);
   if (!result.ok()) return refuse(422, result.error());
+  // The answer's assets are remembered for the window's next call and written from the same copy.
+  nlohmann::json shell = std::move(result.value());
+  std::shared_ptr<const nlohmann::json> assets;
   std::optional<uint64_t> number;
-  if (const nlohmann::json* answered = carried_assets(result.value())) number = answers_.remember(label, *answered);
-  refer_to_request_assets(request_assets, result.value());
-  connection.answer_value(std::move(result.value()), number);
+  if (nlohmann::json* answered = carried_assets(shell)) {
+    assets = std::make_shared<const nlohmann::json>(std::move(*answered));
+    *answered = nlohmann::json::array();
+    number = answers_.remember(label, assets);
+  }
+  connection.answer_value(std::move(shell), assets, request_assets, number);
 }
 
 void Shell::invoke(QPointer<ShellWindow> caller, const QString& id, const QString& command, const QString& args_json) {

@@ -1,7 +1,19 @@
 import { describe, expect, it } from 'vitest';
 import { HostError } from '../shared/utils/errors';
 import { AnswerMemory } from './answerMemory';
-import { bulkInvoke, bulkInvokeRemembering, createBulkWorkerHalf, encodeBatch, type BatchEncoder, type BulkFromWorker, type BulkToWorker, type BulkWorkerPort, type FetchFn } from './bulkCall';
+import {
+  bulkInvoke,
+  bulkInvokeRemembering,
+  createBulkWorkerHalf,
+  encodeBatch,
+  type BatchEncoder,
+  type BulkFromWorker,
+  type BulkToWorker,
+  type BulkWorkerPort,
+  type FetchFn,
+} from './bulkCall';
+import { FrameReader, framedBody } from './bulkFrames';
+import { attachAssets, detachAssets } from './bulkPieces';
 
 /** Both halves in one thread: messages go through structuredClone as they would between threads. */
 function pairedWorker(fetchFn: FetchFn, encoders: BatchEncoder[] = []): BulkWorkerPort & { sent: BulkToWorker[]; terminated: boolean } {
@@ -33,36 +45,20 @@ const project = (assetCount: number) => ({
   assets: Array.from({ length: assetCount }, (_, i) => ({ id: `asset_${i}`, src: `data:image/png;base64,${'A'.repeat(i + 1)}` })),
 });
 
-/** A host that answers a save with the document it was sent, as an opened project. */
-const echoHost: FetchFn = async (url, init) => {
-  const args = JSON.parse(await init.body.text()) as { projectPath: string; project: unknown };
-  return { ok: true, text: async () => JSON.stringify({ path: `${args.projectPath}#${url}`, project: args.project }) };
-};
-
-/** The host's framed form of an answer (the project's assets one by one, each `src` unquoted). */
-function framedBytes(answer: { project: { assets: unknown[] } } & Record<string, unknown>): Uint8Array {
-  const encoder = new TextEncoder();
-  const pieces: Uint8Array[] = [];
-  const frame = (kind: string, text: string) => {
-    const body = encoder.encode(text);
-    pieces.push(encoder.encode(kind + String(body.length).padStart(10, '0')), body);
-  };
-  frame('S', JSON.stringify({ ...answer, project: { ...answer.project, assets: [] } }));
-  for (const asset of answer.project.assets) {
-    const { src, ...rest } = asset as { src?: unknown };
-    frame('A', JSON.stringify(typeof src === 'string' ? rest : asset));
-    if (typeof src === 'string') frame('R', src);
-  }
-  const whole = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
-  let at = 0;
-  for (const piece of pieces) {
-    whole.set(piece, at);
-    at += piece.length;
-  }
-  return whole;
+async function bytesOf(blob: Blob): Promise<Uint8Array> {
+  return new Uint8Array(await blob.arrayBuffer());
 }
 
-/** A response whose body arrives in chunks of `chunkSize` bytes, as a framed answer. */
+/** What a host reads from a framed call. */
+async function readCall(body: Blob): Promise<Record<string, unknown>> {
+  const reader = new FrameReader();
+  reader.push(await bytesOf(body));
+  const read = reader.finish();
+  const detached = detachAssets(read.shell);
+  return attachAssets(detached.shell, detached.holder, read.assets) as Record<string, unknown>;
+}
+
+/** A response whose framed body arrives in chunks of `chunkSize` bytes. */
 function framedResponse(bytes: Uint8Array, chunkSize: number, answerNumber: number | null = null) {
   const headers: Record<string, string> = { 'Content-Type': 'application/x-velto-frames' };
   if (answerNumber !== null) headers['X-Velto-Answer'] = String(answerNumber);
@@ -77,65 +73,34 @@ function framedResponse(bytes: Uint8Array, chunkSize: number, answerNumber: numb
   return { ok: true, status: 200, headers: { get: (name: string) => headers[name] ?? null }, body, text: async () => '' };
 }
 
-describe('a framed answer', () => {
-  const opened = {
-    path: '/g/Space "Race".velto',
-    project: {
-      ...project(3),
-      assets: [
-        { id: 'a', src: 'data:text/plain;base64,aGk=' },
-        { id: 'b', name: 'Naïve — 走る', src: 'data:text/plain,"quoted"\\ and é' },
-        { id: 'c', src: 7 },
-        { id: 'd', src: '' },
-        5,
-      ],
-    },
-  };
+async function framedAnswer(value: unknown, chunkSize = 64, answerNumber: number | null = null) {
+  const detached = detachAssets(value);
+  return framedResponse(await bytesOf(framedBody(detached.shell, detached.assets)), chunkSize, answerNumber);
+}
 
-  it.each([1, 3, 11, 64, 100000])('is read whole from chunks of %i bytes, split anywhere, even inside a character', async (size) => {
-    const bytes = framedBytes(opened);
-    const worker = pairedWorker(async () => framedResponse(bytes, size));
-    await expect(bulkInvoke('u', { projectPath: opened.path }, worker)).resolves.toEqual(opened);
-    expect(worker.terminated).toBe(true);
-  });
+const refusal = (status: number, text: string) => ({ ok: false, status, text: async () => JSON.stringify(text) });
 
-  it('numbers its assets for the next call and resolves references to the call', async () => {
-    const memory = new AnswerMemory();
-    const document = project(2);
-    const answerBytes = framedBytes({ path: '/g/a.velto', project: { ...document, assets: [{ $sameAsRequest: 0 }, { $sameAsRequest: 1, $with: { sourcePath: 'assets/b.png' } }] } });
-    const answer = (await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(async () => framedResponse(answerBytes, 7, 12)), undefined, memory)) as {
-      project: typeof document;
-    };
-    expect(answer.project.assets[0]).toBe(document.assets[0]);
-    expect(answer.project.assets[1]).toEqual({ ...document.assets[1], sourcePath: 'assets/b.png' });
-    expect(memory.references(answer.project.assets)).toEqual([{ $sameAsAnswer: [12, 0] }, { $sameAsAnswer: [12, 1] }]);
-  });
+/** A host that answers a save with the document it was sent, as an opened project. */
+const echoHost: FetchFn = async (url, init) => {
+  const args = (await readCall(init.body)) as { projectPath: string; project: unknown };
+  return framedAnswer({ path: `${args.projectPath}#${url}`, project: args.project });
+};
 
-  it.each([
-    ['cut short in a body', (bytes: Uint8Array) => bytes.slice(0, bytes.length - 3), 'The answer of the Velto host ended in the middle of a frame'],
-    ['cut short in a head', (bytes: Uint8Array) => bytes.slice(0, 5), 'The answer of the Velto host ended in the middle of a frame'],
-    ['a source with no asset', () => new TextEncoder().encode('S0000000002{}R0000000001x'), 'malformed: a source without its asset'],
-    ['an unknown kind', () => new TextEncoder().encode('S0000000002{}Q0000000000'), 'malformed: unknown frame kind "Q"'],
-    ['a length that is not digits', () => new TextEncoder().encode('S00000000x2{}'), 'malformed: a frame length is not ten digits'],
-    ['an asset before the shell', () => new TextEncoder().encode('A0000000002{}'), 'malformed: an asset before the shell'],
-    ['bytes that are not UTF-8', () => new Uint8Array([...new TextEncoder().encode('S0000000001'), 0xff]), 'not valid'],
-  ])('%s fails the call and loses nothing sent', async (_what, damage, message) => {
-    const worker = pairedWorker(async () => framedResponse(damage(framedBytes(opened)), 4));
-    const failure = (await bulkInvoke('u', { projectPath: opened.path }, worker).catch((reason: unknown) => reason)) as Error;
-    expect(failure).toBeInstanceOf(Error);
-    expect(failure.message).toContain(message);
+describe('frames', () => {
+  it('carry each data URL as it is, after its asset without it', async () => {
+    const body = framedBody({ project: { assets: [] } }, [{ id: 'a', src: 'x"y' }, { id: 'b', src: 1 }, 'c']);
+    expect(await body.text()).toBe('S0000000025{"project":{"assets":[]}}A0000000010{"id":"a"}R0000000003x"yA0000000018{"id":"b","src":1}A0000000003"c"');
   });
 });
 
 describe('a call over the loopback channel', () => {
-  it.each([0, 1, 9])('sends a document of %i assets as one body and rebuilds the answer in order', async (count) => {
+  it.each([0, 1, 9])('sends a document of %i assets as one framed body and rebuilds the answer in order', async (count) => {
     const worker = pairedWorker(echoHost);
     const document = project(count);
     const answer = await bulkInvoke('http://127.0.0.1:1/invoke/t/save_project_file', { projectPath: '/g/a.velto', project: document }, worker);
-    expect(answer).toEqual({ path: '/g/a.velto#http://127.0.0.1:1/invoke/t/save_project_file?answer=frames', project: document });
-    // The assets travel in batches, never the whole document in one message.
-    const assetMessages = worker.sent.filter((message) => message.type === 'assets');
-    expect(assetMessages.length).toBe(Math.ceil(count / 2));
+    expect(answer).toEqual({ path: '/g/a.velto#http://127.0.0.1:1/invoke/t/save_project_file?form=frames', project: document });
+    // The assets travel to the worker in batches, never the whole document in one message.
+    expect(worker.sent.filter((message) => message.type === 'assets')).toHaveLength(Math.ceil(count / 2));
     expect(worker.terminated).toBe(true);
   });
 
@@ -147,7 +112,7 @@ describe('a call over the loopback channel', () => {
       calls += 1;
       return encodeBatch(items);
     };
-    const document = project(9);
+    const document = { ...project(9), assets: [...project(8).assets, { id: 'odd', name: 'Grüße 走る', src: 'data:text/plain,é "x"' }] };
     const answer = await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(echoHost, [slow, fast]));
     expect(answer).toMatchObject({ project: document });
     expect(calls).toBe(2);
@@ -163,14 +128,51 @@ describe('a call over the loopback channel', () => {
     expect((failure as Error).message).toBe('helper gone');
   });
 
+  const opened = {
+    path: '/g/Space "Race".velto',
+    project: {
+      ...project(0),
+      assets: [
+        { id: 'a', src: 'data:text/plain;base64,aGk=' },
+        { id: 'b', name: 'Naïve — 走る', src: 'data:text/plain,"quoted"\\ and é' },
+        { id: 'c', src: 7 },
+        { id: 'd', src: '' },
+        5,
+      ],
+    },
+  };
+
+  it.each([1, 3, 11, 64, 100000])('reads the answer whole from chunks of %i bytes, split anywhere, even inside a character', async (size) => {
+    const worker = pairedWorker(async () => framedAnswer(opened, size));
+    await expect(bulkInvoke('u', { projectPath: opened.path }, worker)).resolves.toEqual(opened);
+    expect(worker.terminated).toBe(true);
+  });
+
+  it.each([
+    ['cut short in a body', (bytes: Uint8Array) => bytes.slice(0, bytes.length - 3), 'The answer of the Velto host ended in the middle of a frame'],
+    ['cut short in a head', (bytes: Uint8Array) => bytes.slice(0, 5), 'The answer of the Velto host ended in the middle of a frame'],
+    ['a source with no asset', () => new TextEncoder().encode('S0000000002{}R0000000001x'), 'malformed: a source without its asset'],
+    ['an unknown kind', () => new TextEncoder().encode('S0000000002{}Q0000000000'), 'malformed: unknown frame kind "Q"'],
+    ['a length that is not digits', () => new TextEncoder().encode('S00000000x2{}'), 'malformed: a frame length is not ten digits'],
+    ['an asset before the shell', () => new TextEncoder().encode('A0000000002{}'), 'malformed: an asset before the shell'],
+    ['assets without a project', () => new TextEncoder().encode('S0000000002{}A0000000002{}'), 'has assets but no project'],
+    ['bytes that are not UTF-8', () => new Uint8Array([...new TextEncoder().encode('S0000000001'), 0xff]), 'not valid'],
+  ])('an answer %s fails the call with what is wrong', async (_what, damage, message) => {
+    const whole = await bytesOf(framedBody(detachAssets(opened).shell, opened.project.assets));
+    const worker = pairedWorker(async () => framedResponse(damage(whole), 4));
+    const failure = (await bulkInvoke('u', { projectPath: opened.path }, worker).catch((reason: unknown) => reason)) as Error;
+    expect(failure).toBeInstanceOf(Error);
+    expect(failure.message).toContain(message);
+  });
+
   it('assets the host answers by reference are the very records the call sent', async () => {
     // Like a save: the host refreshes asset 1 and refers to the others by their index in the call.
     const refreshing: FetchFn = async (_url, init) => {
-      const args = JSON.parse(await init.body.text()) as { projectPath: string; project: { assets: unknown[] } };
+      const args = (await readCall(init.body)) as { projectPath: string; project: { assets: unknown[] } };
       const assets = args.project.assets.map((_asset, index) =>
         index === 1 ? { $sameAsRequest: index, $with: { sourcePath: 'assets/b.png' }, $without: ['src'] } : { $sameAsRequest: index },
       );
-      return { ok: true, text: async () => JSON.stringify({ path: args.projectPath, project: { ...args.project, assets } }) };
+      return framedAnswer({ path: args.projectPath, project: { ...args.project, assets } });
     };
     const document = project(3);
     const answer = (await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(refreshing))) as { project: typeof document };
@@ -179,7 +181,7 @@ describe('a call over the loopback channel', () => {
     expect(answer.project.assets[1]).toEqual({ id: 'asset_1', sourcePath: 'assets/b.png' });
     expect(document.assets[1]).toHaveProperty('src');
 
-    const wrong: FetchFn = async () => ({ ok: true, text: async () => JSON.stringify({ path: '/g/a.velto', project: { assets: [{ $sameAsRequest: 5 }] } }) });
+    const wrong: FetchFn = async () => framedAnswer({ path: '/g/a.velto', project: { assets: [{ $sameAsRequest: 5 }] } });
     await expect(bulkInvoke('u', { projectPath: '/g/a.velto', project: project(2) }, pairedWorker(wrong))).rejects.toThrow(
       'The Velto host referred to an asset the call did not send (5)',
     );
@@ -195,27 +197,19 @@ describe('a call over the loopback channel', () => {
     let numbers = 0;
     const bodies: number[] = [];
     const fetchFn: FetchFn = async (_url, init) => {
-      const text = await init.body.text();
-      bodies.push(text.length);
-      const args = JSON.parse(text) as { projectPath: string; project: { assets: unknown[] } };
-      const refused = { ok: false, status: 409, text: async () => JSON.stringify('The call refers to assets of an earlier answer') };
+      bodies.push(init.body.size);
+      const args = (await readCall(init.body)) as { projectPath: string; project: { assets: unknown[] } };
       const sent: unknown[] = [];
       for (const asset of args.project.assets) {
         const reference = (asset as { $sameAsAnswer?: [number, number] }).$sameAsAnswer;
         if (!reference) sent.push(asset);
-        else if (last === null || reference[0] !== last.number || last.assets[reference[1]] === undefined) return refused;
+        else if (last === null || reference[0] !== last.number || last.assets[reference[1]] === undefined) return refusal(409, 'The call refers to assets of an earlier answer');
         else sent.push(last.assets[reference[1]]);
       }
       numbers += 1;
       last = { number: numbers, assets: sent };
-      const number = numbers;
       const assets = sent.map((_asset, index) => ({ $sameAsRequest: index }));
-      return {
-        ok: true,
-        status: 200,
-        headers: { get: (name: string) => (name === 'X-Velto-Answer' ? String(number) : null) },
-        text: async () => JSON.stringify({ path: args.projectPath, project: { ...args.project, assets } }),
-      };
+      return framedAnswer({ path: args.projectPath, project: { ...args.project, assets } }, 4096, numbers);
     };
     return { fetchFn, bodies, forgetAll: () => (last = null) };
   }
@@ -243,25 +237,25 @@ describe('a call over the loopback channel', () => {
   });
 
   it('answers without a document pass whole', async () => {
-    const worker = pairedWorker(async () => ({ ok: true, text: async () => 'null' }));
+    const worker = pairedWorker(async () => framedAnswer(null));
     await expect(bulkInvoke('u', { projectPath: '/g/a.velto', name: 'A' }, worker)).resolves.toBeNull();
   });
 
   it('a refusal rejects with a HostError carrying the host text', async () => {
-    const worker = pairedWorker(async () => ({ ok: false, text: async () => JSON.stringify('The project path must be absolute') }));
+    const worker = pairedWorker(async () => refusal(422, 'The project path must be absolute'));
     const failure = await bulkInvoke('u', { projectPath: 'a.velto', project: project(2) }, worker).catch((reason: unknown) => reason);
     expect(failure).toBeInstanceOf(HostError);
     expect((failure as Error).message).toBe('The project path must be absolute');
     expect(worker.terminated).toBe(true);
   });
 
-  it('a failed connection rejects with an Error naming it, not as the host', async () => {
-    const worker = pairedWorker(async () => {
-      throw new TypeError('Failed to fetch');
-    });
-    const failure = await bulkInvoke('u', {}, worker).catch((reason: unknown) => reason);
+  it.each([
+    ['a failed connection', async () => Promise.reject(new TypeError('Failed to fetch')), 'Failed to fetch'],
+    ['a success in another form', async () => ({ ok: true, text: async () => 'null' }), 'The Velto host answered in a form this page cannot read'],
+  ] as Array<[string, FetchFn, string]>)('%s rejects with an Error naming it, not as the host', async (_what, fetchFn, message) => {
+    const failure = await bulkInvoke('u', {}, pairedWorker(fetchFn)).catch((reason: unknown) => reason);
     expect(failure).toBeInstanceOf(Error);
     expect(failure).not.toBeInstanceOf(HostError);
-    expect((failure as Error).message).toBe('Failed to fetch');
+    expect((failure as Error).message).toBe(message);
   });
 });

@@ -1,25 +1,23 @@
 // One call over the loopback channel, in two halves joined by messages: the
-// page's half hands the arguments to a worker in batches and rebuilds the
-// result; the worker's half turns the arguments into UTF-8 bytes, POSTs them
-// to the host, and passes the host's framed answer on to the page chunk by
-// chunk as it arrives (bulkFrames.ts), or parses an answer in JSON. The page's
-// thread never stringifies, encodes or parses the whole document, so it keeps
-// drawing.
+// page's half hands the arguments to a worker in batches and reads the host's
+// framed answer (bulkFrames.ts) as its chunks arrive; the worker's half turns
+// the batches into frames (on helper workers, side by side), POSTs them to the
+// host, and hands the answer's chunks on, their buffers moved, not copied. The
+// page never encodes a data URL or parses one as JSON, and its share of the
+// work runs in short slices, so it keeps drawing.
 import { errorMessage, HostError } from '../shared/utils/errors';
 import type { AnswerMemory } from './answerMemory';
-import { FramedAnswerReader } from './bulkFrames';
-import { attachAssets, batches, detachAssets, jsonPieces, resolveRequestReferences } from './bulkPieces';
+import { assetFrames, FrameReader, shellFrame } from './bulkFrames';
+import { attachAssets, detachAssets, resolveRequestReferences } from './bulkPieces';
 
 export type BulkToWorker =
-  | { type: 'start'; url: string; shell: unknown; holder: string[] | null }
+  | { type: 'start'; url: string; shell: unknown }
   | { type: 'assets'; items: unknown[] }
   | { type: 'send' };
 
 export type BulkFromWorker =
-  | { type: 'result'; shell: unknown; holder: string[] | null; answer: number | null }
-  | { type: 'assets'; items: unknown[] }
-  // A framed answer: its chunks follow as they arrive, then 'end'.
-  | { type: 'framed'; answer: number | null }
+  // A framed answer begins: its chunks follow as they arrive, then 'end'.
+  | { type: 'answer'; answer: number | null }
   | { type: 'bytes'; chunk: Uint8Array }
   | { type: 'end' }
   | { type: 'failure'; message: string; fromHost: boolean; stale?: boolean };
@@ -38,13 +36,14 @@ const ASSETS_PER_MESSAGE = 2;
 const SLICE_MS = 8;
 
 export const BULK_CALL_FAILED_MESSAGE = 'The call to the Velto host failed';
+export const UNKNOWN_ANSWER_FORM_MESSAGE = 'The Velto host answered in a form this page cannot read';
 
 // The host's refusal of a call that referred to assets of an answer it no longer holds.
 const STALE_ANSWER_STATUS = 409;
 const ANSWER_HEADER = 'X-Velto-Answer';
-const FRAMED_ANSWER_TYPE = 'application/x-velto-frames';
-// Asks the host for the framed answer.
-const FRAMED_ANSWER_QUERY = '?answer=frames';
+const FRAMED_TYPE = 'application/x-velto-frames';
+// The call is framed, and so is the answer it asks for.
+const FRAMED_QUERY = '?form=frames';
 
 /** A call the host refused for its references to an earlier answer: made again in full. */
 export class StaleAnswerError extends Error {}
@@ -65,58 +64,45 @@ export function bulkInvoke(
   memory: AnswerMemory | null = null,
 ): Promise<unknown> {
   return new Promise((resolve, reject) => {
-    const detached = detachAssets(args);
-    const sending = memory ? memory.references(detached.assets) : detached.assets;
-    let shell: unknown = null;
-    let holder: string[] | null = null;
+    const sent = detachAssets(args);
+    const sending = memory ? memory.references(sent.assets) : sent.assets;
+    const frames = new FrameReader();
     let answer: number | null = null;
-    let assets: unknown[] = [];
-    let frames: FramedAnswerReader | null = null;
+    let ended = false;
     const finish = (outcome: () => void, reusable = true) => {
+      if (ended) return;
+      ended = true;
       worker.onmessage = null;
       worker.onerror = null;
-      // A worker that failed in itself is not handed out again.
+      // A worker that failed in itself, or may still be reading, is not handed out again.
       if (reusable) release(worker);
       else worker.terminate();
       outcome();
     };
-    const fromFrames = (reader: FramedAnswerReader) => {
-      const read = reader.finish();
-      const detachedAnswer = detachAssets(read.shell);
-      if (detachedAnswer.holder === null && read.assets.length > 0) throw new Error('The answer of the Velto host has assets but no project');
-      shell = detachedAnswer.shell;
-      holder = detachedAnswer.holder;
-      assets = read.assets;
+    const answered = () => {
+      const read = frames.finish();
+      const back = detachAssets(read.shell);
+      if (back.holder === null && read.assets.length > 0) throw new Error('The answer of the Velto host has assets but no project');
+      const assets = resolveRequestReferences(read.assets, sent.assets);
+      if (memory && answer !== null && back.holder !== null) memory.remember(answer, assets);
+      return attachAssets(back.shell, back.holder, assets);
     };
     worker.onmessage = ({ data }) => {
       switch (data.type) {
-        case 'result':
-          shell = data.shell;
-          holder = data.holder;
+        case 'answer':
           answer = data.answer;
-          break;
-        case 'assets':
-          for (const item of data.items) assets.push(item);
-          break;
-        case 'framed':
-          answer = data.answer;
-          frames = new FramedAnswerReader();
           break;
         case 'bytes':
           try {
-            frames?.push(data.chunk);
+            frames.push(data.chunk);
           } catch (error) {
-            // The worker may still be reading: it is not handed out again.
             finish(() => reject(error), false);
           }
           break;
         case 'end':
           finish(() => {
             try {
-              if (frames) fromFrames(frames);
-              const resolved = resolveRequestReferences(assets, detached.assets);
-              if (memory && answer !== null && holder !== null) memory.remember(answer, resolved);
-              resolve(attachAssets(shell, holder, resolved));
+              resolve(answered());
             } catch (error) {
               reject(error);
             }
@@ -130,14 +116,13 @@ export function bulkInvoke(
           break;
       }
     };
-    worker.onerror = (event) =>
-      finish(() => reject(new Error(errorMessage(event, BULK_CALL_FAILED_MESSAGE))), false);
+    worker.onerror = (event) => finish(() => reject(new Error(errorMessage(event, BULK_CALL_FAILED_MESSAGE))), false);
 
     void (async () => {
-      worker.postMessage({ type: 'start', url, shell: detached.shell, holder: detached.holder });
+      worker.postMessage({ type: 'start', url, shell: sent.shell });
       let sliceStart = performance.now();
-      for (const items of batches(sending, ASSETS_PER_MESSAGE)) {
-        worker.postMessage({ type: 'assets', items });
+      for (let at = 0; at < sending.length; at += ASSETS_PER_MESSAGE) {
+        worker.postMessage({ type: 'assets', items: sending.slice(at, at + ASSETS_PER_MESSAGE) });
         if (performance.now() - sliceStart > SLICE_MS) {
           await nextTask();
           sliceStart = performance.now();
@@ -179,14 +164,9 @@ export type FetchFn = (
   text(): Promise<string>;
 }>;
 
-/** A batch of records as the comma-separated JSON texts of its items, ready for a request body. */
+/** A batch of assets as frames, ready for a request body. */
 export function encodeBatch(items: unknown[]): Blob {
-  const pieces: string[] = [];
-  items.forEach((item, index) => {
-    if (index > 0) pieces.push(',');
-    pieces.push(JSON.stringify(item));
-  });
-  return new Blob(pieces);
+  return new Blob(assetFrames(items));
 }
 
 /** A helper that encodes batches beside the worker (another worker, or the worker itself). */
@@ -194,8 +174,8 @@ export type BatchEncoder = (items: unknown[]) => Promise<Blob>;
 
 /**
  * The worker's half: reads messages from the page, answers through `post`. Batches are
- * encoded by the `encoders` in turn (helper workers, so that the text of a large document is
- * made on several threads at once), or in place when there are none.
+ * encoded by the `encoders` in turn (helper workers, so that a large document is turned into
+ * bytes on several threads at once), or in place when there are none.
  */
 export function createBulkWorkerHalf(
   post: (message: BulkFromWorker, transfer?: Transferable[]) => void,
@@ -204,12 +184,11 @@ export function createBulkWorkerHalf(
 ) {
   let url = '';
   let shell: unknown = null;
-  let holder: string[] | null = null;
   let parts: Array<Promise<Blob>> = [];
 
-  // Hands each chunk of a framed answer on as it arrives, its buffer moved, not copied.
-  async function passFrames(body: ReadableStream<Uint8Array>, number: number | null): Promise<void> {
-    post({ type: 'framed', answer: number });
+  // Hands each chunk of the framed answer on as it arrives.
+  async function passChunks(body: ReadableStream<Uint8Array>, answer: number | null): Promise<void> {
+    post({ type: 'answer', answer });
     const reader = body.getReader();
     for (;;) {
       const { done, value } = await reader.read();
@@ -221,38 +200,31 @@ export function createBulkWorkerHalf(
   }
 
   async function send(): Promise<void> {
-    let answer: { ok: boolean; status: number | undefined; number: number | null; text: string };
     try {
-      const encoded = await Promise.all(parts);
-      const body = new Blob(jsonPieces(shell, holder, encoded), { type: 'text/plain' });
-      const response = await fetchFn(url + FRAMED_ANSWER_QUERY, { method: 'POST', body });
-      const numbered = Number(response.headers?.get(ANSWER_HEADER) ?? Number.NaN);
-      const number = Number.isSafeInteger(numbered) ? numbered : null;
-      if (response.ok && response.body && response.headers?.get('Content-Type') === FRAMED_ANSWER_TYPE) {
-        await passFrames(response.body, number);
+      const body = new Blob([...shellFrame(shell), ...(await Promise.all(parts))]);
+      const response = await fetchFn(url + FRAMED_QUERY, { method: 'POST', body });
+      if (response.ok && response.body && response.headers?.get('Content-Type') === FRAMED_TYPE) {
+        const numbered = Number(response.headers.get(ANSWER_HEADER) ?? Number.NaN);
+        await passChunks(response.body, Number.isSafeInteger(numbered) ? numbered : null);
         return;
       }
-      answer = { ok: response.ok, status: response.status, number, text: await response.text() };
+      const text = await response.text();
+      if (response.ok) {
+        post({ type: 'failure', message: UNKNOWN_ANSWER_FORM_MESSAGE, fromHost: false });
+        return;
+      }
+      // A refusal's body is the host's text as a JSON string.
+      let message = text;
+      try {
+        const value: unknown = JSON.parse(text);
+        if (typeof value === 'string') message = value;
+      } catch {
+        // Not JSON: the text itself says what went wrong.
+      }
+      post({ type: 'failure', message, fromHost: true, stale: response.status === STALE_ANSWER_STATUS });
     } catch (reason) {
       post({ type: 'failure', message: errorMessage(reason, BULK_CALL_FAILED_MESSAGE), fromHost: false });
-      return;
     }
-    let value: unknown;
-    try {
-      value = JSON.parse(answer.text);
-    } catch {
-      value = answer.text;
-    }
-    if (!answer.ok) {
-      // A refusal's body is the host's text as a JSON string.
-      const message = typeof value === 'string' ? value : answer.text;
-      post({ type: 'failure', message, fromHost: true, stale: answer.status === STALE_ANSWER_STATUS });
-      return;
-    }
-    const detached = detachAssets(value);
-    post({ type: 'result', shell: detached.shell, holder: detached.holder, answer: answer.number });
-    for (const items of batches(detached.assets, ASSETS_PER_MESSAGE)) post({ type: 'assets', items });
-    post({ type: 'end' });
   }
 
   return (message: BulkToWorker): void => {
@@ -260,11 +232,10 @@ export function createBulkWorkerHalf(
       case 'start':
         url = message.url;
         shell = message.shell;
-        holder = message.holder;
         parts = [];
         break;
       case 'assets': {
-        // Each batch becomes text as it arrives, while the page is still sending the next ones.
+        // Each batch becomes bytes as it arrives, while the page is still sending the next ones.
         const encoder = encoders[parts.length % Math.max(1, encoders.length)];
         parts.push(encoder ? encoder(message.items) : Promise.resolve(encodeBatch(message.items)));
         break;

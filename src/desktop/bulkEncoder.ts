@@ -1,5 +1,5 @@
-// A helper of the loopback call's worker: turns batches of records into the
-// JSON text of a request body, beside the other helpers (bulkCall.ts).
+// A helper of the loopback call's worker: turns batches of assets into the
+// frames of a request body, beside the other helpers (bulkCall.ts).
 import { encodeBatch } from './bulkCall';
 
 const scope = self as unknown as {

@@ -1,18 +1,19 @@
-// The framed form of the host's answer on the loopback channel, read on the
-// page as its bytes arrive. Each frame is one kind byte, the body's length in
-// bytes as ten decimal digits, and the body:
-//   'S'  the answer's JSON text with the project's assets emptied;
+// The framed form of calls and answers on the loopback channel, written by
+// the page as a Blob and read as the answer's bytes arrive. Each frame is one
+// kind byte, the body's length in bytes as ten decimal digits, and the body:
+//   'S'  the value's JSON text with the project's assets emptied;
 //   'A'  one asset's JSON text, in order, without its `src` when that is a string,
 //   'R'  which then follows as its own frame: the `src` text, unquoted.
-// A data URL is turned into a string by a UTF-8 decode alone, never by a JSON
-// parse, so reading a 50 MB document costs the page little more than receiving it.
+// A data URL becomes bytes by a UTF-8 encode alone and a string by a UTF-8
+// decode alone, never through JSON text, so a 50 MB document costs the page
+// little more than sending or receiving it.
 
 const HEAD_SIZE = 11;
 
 export const CUT_SHORT_ANSWER_MESSAGE = 'The answer of the Velto host ended in the middle of a frame';
 
-/** The answer read from frames: the shell value and its assets, in order. */
-export interface FramedAnswer {
+/** A value read from frames: the shell (its asset list emptied) and the assets, in order. */
+export interface FramedValue {
   shell: unknown;
   assets: unknown[];
 }
@@ -36,8 +37,50 @@ function joined(parts: Uint8Array[], size: number): Uint8Array {
   return whole;
 }
 
-/** Takes the answer's bytes in chunks of any size and builds the answer frame by frame. */
-export class FramedAnswerReader {
+const encoder = new TextEncoder();
+
+// A Blob turns its strings into UTF-8 itself; a frame's head needs the byte count first. Data
+// URLs are ASCII, where that count is the length, and checking is far cheaper than encoding.
+function utf8Part(text: string): { part: BlobPart; size: number } {
+  if (/^[\x00-\x7f]*$/.test(text)) return { part: text, size: text.length };
+  const bytes = encoder.encode(text);
+  return { part: bytes, size: bytes.length };
+}
+
+function pushFrame(parts: BlobPart[], kind: string, text: string): void {
+  const { part, size } = utf8Part(text);
+  parts.push(kind + String(size).padStart(HEAD_SIZE - 1, '0'), part);
+}
+
+/** The frame of a value whose asset list was emptied (see bulkPieces.ts), as parts of a Blob. */
+export function shellFrame(shell: unknown): BlobPart[] {
+  const parts: BlobPart[] = [];
+  pushFrame(parts, 'S', JSON.stringify(shell) ?? 'null');
+  return parts;
+}
+
+/** The frames of a run of assets, as parts of a Blob. */
+export function assetFrames(assets: unknown[]): BlobPart[] {
+  const parts: BlobPart[] = [];
+  for (const asset of assets) {
+    if (isRecord(asset) && typeof asset.src === 'string') {
+      const { src, ...rest } = asset;
+      pushFrame(parts, 'A', JSON.stringify(rest));
+      pushFrame(parts, 'R', src);
+    } else {
+      pushFrame(parts, 'A', JSON.stringify(asset) ?? 'null');
+    }
+  }
+  return parts;
+}
+
+/** The whole framed form of `shell` and its `assets`. */
+export function framedBody(shell: unknown, assets: unknown[]): Blob {
+  return new Blob([...shellFrame(shell), ...assetFrames(assets)]);
+}
+
+/** Takes framed bytes in chunks of any size and builds the value frame by frame. */
+export class FrameReader {
   #decoder = new TextDecoder('utf-8', { fatal: true });
   #parts: Uint8Array[] = [];
   #have = 0;
@@ -58,8 +101,8 @@ export class FramedAnswerReader {
     }
   }
 
-  /** The answer, once every byte has been pushed. */
-  finish(): FramedAnswer {
+  /** The value, once every byte has been pushed. */
+  finish(): FramedValue {
     if (this.#kind !== null || this.#have > 0) throw new Error(CUT_SHORT_ANSWER_MESSAGE);
     if (this.#shell === null) throw malformed('no shell frame');
     return { shell: this.#shell.value, assets: this.#assets };

@@ -1,7 +1,6 @@
-// Splitting a project document into pieces and joining it again, for the
-// loopback channel: a 50 MB document is mostly its `assets`, and handing them
-// between the page and its worker one batch at a time keeps every step on the
-// page's thread short (each postMessage copies only its own batch).
+// Splitting a project document into its assets and the rest, and joining it
+// again, for the loopback channel: a 50 MB document is mostly its `assets`,
+// which travel as frames of their own (bulkFrames.ts).
 
 /** A value with the assets of one of its records taken out, and where they came from. */
 export interface DetachedAssets {
@@ -19,19 +18,27 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 /**
  * Finds the assets of a project document given as the value itself, or as one of its members
  * (`{ projectPath, project }`, an opened project's `{ path, project }`). Anything else has none.
+ * The rule is the host's: the value's own `assets` (when it has that member, nothing else), else
+ * those of its first member, in the order of the member names, that is a record with a list.
  */
 export function detachAssets(value: unknown): DetachedAssets {
-  if (isRecord(value) && Array.isArray(value.assets)) {
-    return { shell: { ...value, assets: [] }, holder: [], assets: value.assets };
+  if (!isRecord(value)) return { shell: value, holder: null, assets: [] };
+  if ('assets' in value) {
+    return Array.isArray(value.assets)
+      ? { shell: { ...value, assets: [] }, holder: [], assets: value.assets }
+      : { shell: value, holder: null, assets: [] };
   }
-  if (isRecord(value)) {
-    for (const [key, member] of Object.entries(value)) {
-      if (isRecord(member) && Array.isArray(member.assets)) {
-        return { shell: { ...value, [key]: { ...member, assets: [] } }, holder: [key], assets: member.assets };
-      }
+  for (const key of Object.keys(value).sort(byCodeUnits)) {
+    const member = value[key];
+    if (isRecord(member) && Array.isArray(member.assets)) {
+      return { shell: { ...value, [key]: { ...member, assets: [] } }, holder: [key], assets: member.assets };
     }
   }
   return { shell: value, holder: null, assets: [] };
+}
+
+function byCodeUnits(a: string, b: string): number {
+  return a < b ? -1 : a > b ? 1 : 0;
 }
 
 /** Puts the assets back where `detachAssets` took them from (in place on the shell). */
@@ -41,37 +48,6 @@ export function attachAssets(shell: unknown, holder: string[] | null, assets: un
   for (const key of holder) record = record[key] as Record<string, unknown>;
   record.assets = assets;
   return shell;
-}
-
-// A string no document can hold unescaped: JSON text writes U+0000 as "\u0000".
-const MARKER = '\u0000velto-assets\u0000';
-
-/**
- * The JSON text of the shell with the assets' JSON texts (or comma-separated runs of them, as
- * texts or Blobs) spliced in where they were taken out, as a list of pieces for a Blob, which
- * never joins them into one string.
- */
-export function jsonPieces<P extends string | Blob>(shell: unknown, holder: string[] | null, assetTexts: P[]): Array<string | P> {
-  if (holder === null) return [JSON.stringify(shell)];
-  const marked = markedShell(shell, holder);
-  const text = JSON.stringify(marked);
-  const quoted = JSON.stringify(MARKER);
-  const at = text.indexOf(quoted);
-  const pieces: Array<string | P> = [text.slice(0, at), '['];
-  assetTexts.forEach((asset, index) => {
-    if (index > 0) pieces.push(',');
-    pieces.push(asset);
-  });
-  pieces.push(']', text.slice(at + quoted.length));
-  return pieces;
-}
-
-// The shell with the marker where the assets go; only the records along the path are copied.
-function markedShell(shell: unknown, holder: string[]): unknown {
-  if (holder.length === 0) return { ...(shell as Record<string, unknown>), assets: MARKER };
-  const [key, ...rest] = holder;
-  const record = shell as Record<string, unknown>;
-  return { ...record, [key]: markedShell(record[key], rest) };
 }
 
 // The host answers an asset it made from one the call sent with a reference to the call's asset
@@ -102,11 +78,4 @@ export function resolveRequestReferences(answered: unknown[], sent: unknown[]): 
     const extra = Object.keys(asset).filter((key) => key !== SAME_AS_REQUEST && key !== WITH && key !== WITHOUT);
     return extra.length > 0 ? asset : referredAsset(asset, sent);
   });
-}
-
-/** Batches of at most `size` items, in order. */
-export function batches<T>(items: T[], size: number): T[][] {
-  const result: T[][] = [];
-  for (let at = 0; at < items.length; at += size) result.push(items.slice(at, at + size));
-  return result;
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { BulkWorkerPort } from './bulkCall';
+import { framedBody } from './bulkFrames';
 import { createShellTransport, type ShellHostObject } from './shellTransport';
 
 type Reply = (id: string, ok: boolean, json: string) => void;
@@ -94,12 +95,13 @@ describe('shell transport with the loopback channel', () => {
         onerror: null,
         postMessage(message) {
           if (message.type === 'start') url = message.url;
-          if (message.type === 'send') {
-            setTimeout(() => {
-              port.onmessage?.({ data: { type: 'result', shell: { via: url }, holder: null, answer: null } });
-              port.onmessage?.({ data: { type: 'end' } });
-            }, 0);
-          }
+          if (message.type !== 'send') return;
+          void (async () => {
+            const chunk = new Uint8Array(await framedBody({ via: url }, []).arrayBuffer());
+            port.onmessage?.({ data: { type: 'answer', answer: null } });
+            port.onmessage?.({ data: { type: 'bytes', chunk } });
+            port.onmessage?.({ data: { type: 'end' } });
+          })();
         },
         terminate() {},
       };

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "core/bulk_request.h"
-#include "core/json_io.h"
 
 namespace velto {
 namespace {
 
 using nlohmann::json;
+
+std::shared_ptr<const json> shared(json assets) {
+  return std::make_shared<const json>(std::move(assets));
+}
 
 json same_as_answer(json answer, json index) {
   return json{{kSameAsAnswerKey, json::array({answer, index})}};
@@ -45,61 +42,11 @@ TEST(BulkReply, AnAnswerAssetRefersToTheRequestAssetAtItsIndexWithWhatDiffers) {
   EXPECT_EQ(carried_assets(json{{"assets", json::array()}, {"project", {{"assets", json::array({1})}}}})->size(), 0u);
 }
 
-std::string framed_text(const json& value) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  write_framed_answer(out, value);
-  std::fclose(out);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
-}
-
-std::vector<std::pair<char, std::string>> frames_of(std::string_view text) {
-  std::vector<std::pair<char, std::string>> frames;
-  while (!text.empty()) {
-    EXPECT_GE(text.size(), kFrameHeadSize);
-    const size_t length = std::stoul(std::string(text.substr(1, kFrameHeadSize - 1)));
-    frames.emplace_back(text[0], std::string(text.substr(kFrameHeadSize, length)));
-    text.remove_prefix(kFrameHeadSize + length);
-  }
-  return frames;
-}
-
-TEST(BulkReply, AFramedAnswerCarriesTheShellThenEachAssetWithItsSourceUnquoted) {
-  const std::string src = "data:text/plain;base64,aGk=\"\\\n\u00e9";
-  const json answer = {{"path", "/p.velto"},
-                       {"project",
-                        {{"id", "p"},
-                         {"assets", json::array({json{{"id", "a"}, {"src", src}}, json{{"id", "b"}, {"src", 7}},
-                                                 json{{kSameAsRequestKey, 1}}, 5, json{{"id", "c"}, {"src", ""}}})}}}};
-  const auto frames = frames_of(framed_text(answer));
-  const std::vector<std::pair<char, std::string>> expected = {
-      {kShellFrame, R"({"path":"/p.velto","project":{"assets":[],"id":"p"}})"},
-      {kAssetFrame, R"({"id":"a"})"},
-      {kSourceFrame, src},
-      {kAssetFrame, R"({"id":"b","src":7})"},
-      {kAssetFrame, R"({"$sameAsRequest":1})"},
-      {kAssetFrame, "5"},
-      {kAssetFrame, R"({"id":"c"})"},
-      {kSourceFrame, ""},
-  };
-  EXPECT_EQ(frames, expected);
-
-  // Without carried assets the whole answer is the one frame.
-  for (const json plain : {json(nullptr), json{{"path", "/p"}}, json{{"assets", "none"}}}) {
-    const auto only = frames_of(framed_text(plain));
-    ASSERT_EQ(only.size(), 1u) << plain.dump();
-    EXPECT_EQ(only[0], std::make_pair(kShellFrame, to_compact_text(plain)));
-  }
-}
-
 TEST(AnswerMemories, ReferencesToTheWindowsLastAnswerAreReplacedByItsAssets) {
   AnswerMemories memories;
   const json given = json::array({json{{"id", "a"}, {"src", "data:a"}}, json{{"id", "b"}}});
-  const uint64_t first = memories.remember("main", given);
-  const uint64_t other = memories.remember("preview", json::array({json{{"id", "p"}}}));
+  const uint64_t first = memories.remember("main", std::make_shared<const json>(given));
+  const uint64_t other = memories.remember("preview", shared(json::array({json{{"id", "p"}}})));
   EXPECT_NE(first, other);
 
   json sent = json::array({json{{"id", "new"}}, same_as_answer(first, 1), same_as_answer(first, 0)});
@@ -113,9 +60,9 @@ TEST(AnswerMemories, ReferencesToTheWindowsLastAnswerAreReplacedByItsAssets) {
 
 TEST(AnswerMemories, AReferenceToAnythingButTheLastAnswerIsRefusedAndNothingIsReplaced) {
   AnswerMemories memories;
-  const uint64_t old = memories.remember("main", json::array({json{{"id", "a"}}}));
-  const uint64_t last = memories.remember("main", json::array({json{{"id", "b"}}}));
-  const uint64_t preview = memories.remember("preview", json::array({json{{"id", "p"}}}));
+  const uint64_t old = memories.remember("main", shared(json::array({json{{"id", "a"}}})));
+  const uint64_t last = memories.remember("main", shared(json::array({json{{"id", "b"}}})));
+  const uint64_t preview = memories.remember("preview", shared(json::array({json{{"id", "p"}}})));
   struct Case {
     const char* what;
     json reference;

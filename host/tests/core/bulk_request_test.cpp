@@ -21,12 +21,12 @@ TEST(BulkRequest, AcceptsAPostFromTheAppOriginWithItsTokenCommandAndLength) {
   EXPECT_EQ(request->command, "save_project_file");
   EXPECT_EQ(request->content_length, 42u);
   EXPECT_EQ(request->headers.at("content-type"), "text/plain");
-  EXPECT_FALSE(request->framed_answer);
+  EXPECT_FALSE(request->framed);
 
-  auto framed = parse_bulk_request(head("POST /invoke/abc123/open_project_file?answer=frames HTTP/1.1", kGoodHeaders));
+  auto framed = parse_bulk_request(head("POST /invoke/abc123/open_project_file?form=frames HTTP/1.1", kGoodHeaders));
   ASSERT_TRUE(framed.ok()) << framed.error();
   EXPECT_EQ(framed->command, "open_project_file");
-  EXPECT_TRUE(framed->framed_answer);
+  EXPECT_TRUE(framed->framed);
   EXPECT_NE(bulk_response_head(200, std::nullopt, 1, true).find("\r\nContent-Type: application/x-velto-frames\r\n"),
             std::string::npos);
 }
@@ -46,8 +46,8 @@ TEST(BulkRequest, RefusesWhatIsNotACallFromTheAppsOwnPage) {
       {"POST /invoke/abc/ HTTP/1.1", kGoodHeaders, "unknown path"},
       {"POST /invoke//open_project_file HTTP/1.1", kGoodHeaders, "unknown path"},
       {"POST /invoke/abc/open_project_file?x=1 HTTP/1.1", kGoodHeaders, "unknown path"},
-      {"POST /invoke/abc/open_project_file?answer=frames&x=1 HTTP/1.1", kGoodHeaders, "unknown path"},
-      {"POST /invoke/abc?answer=frames/open_project_file HTTP/1.1", kGoodHeaders, "unknown path"},
+      {"POST /invoke/abc/open_project_file?form=frames&x=1 HTTP/1.1", kGoodHeaders, "unknown path"},
+      {"POST /invoke/abc?form=frames/open_project_file HTTP/1.1", kGoodHeaders, "unknown path"},
       {"POST /invoke/abc/open_project_file HTTP/1.1", "Origin: app://localhost", "a content length is required"},
       {"POST /invoke/abc/open_project_file HTTP/1.1", "Origin: app://localhost\r\nContent-Length: 12x",
        "malformed content length"},

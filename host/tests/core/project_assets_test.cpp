@@ -409,7 +409,9 @@ TEST_F(SavedProject, EveryAssetGetsItsOwnFileAndExistingNamesStay) {
   const json reopened = open();
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(stored["assets"][i]["sourcePath"], expected[i]) << i;
-    if (i < 6) EXPECT_EQ(reopened["assets"][i]["src"], project["assets"][i]["src"]) << i;
+    if (i < 6) {
+      EXPECT_EQ(reopened["assets"][i]["src"], project["assets"][i]["src"]) << i;
+    }
   }
   EXPECT_EQ(reopened["assets"][6]["sourceText"], "not the project");
   EXPECT_EQ(parse_json_text(read_text(path))->at("schemaVersion"), 1);
