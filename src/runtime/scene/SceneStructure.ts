@@ -64,21 +64,27 @@ export class SceneStructure {
 
   // The last look as one list, read front to back: each entity record, its component list, then
   // that list's records. A record never equals a list, so a longer or shorter component list
-  // shows as a mismatch at the next place.
+  // shows as a mismatch at the next place. This runs over the whole scene every frame: the first
+  // three components, which most entities have at most, are compared without an inner loop.
   #same(): boolean {
     const list = this.#scene.entities;
     const seen = this.#seen;
     if (list !== this.#list) return false;
+    const count = list.length;
     let at = 0;
-    for (let e = 0; e < list.length; e += 1) {
+    for (let e = 0; e < count; e += 1) {
       const entity = list[e];
       const components = entity.components;
       if (entity !== seen[at] || components !== seen[at + 1]) return false;
       at += 2;
-      for (let c = 0; c < components.length; c += 1) {
-        if (components[c] !== seen[at]) return false;
-        at += 1;
+      const length = components.length;
+      if (length > 0 && components[0] !== seen[at]) return false;
+      if (length > 1 && components[1] !== seen[at + 1]) return false;
+      if (length > 2 && components[2] !== seen[at + 2]) return false;
+      for (let c = 3; c < length; c += 1) {
+        if (components[c] !== seen[at + c]) return false;
       }
+      at += length;
     }
     return at === seen.length;
   }
