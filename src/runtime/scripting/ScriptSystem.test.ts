@@ -83,11 +83,32 @@ describe('script lifecycle', () => {
   it.each([
     ['a class field', `update = () => Debug.log('field update');`, 'field update'],
     ['start', `start() { this.update = () => Debug.log('start update'); }`, 'start update'],
-  ])('calls an update that %s sets up', async (_label, member, line) => {
+    ['start, for fixedUpdate', `start() { this.fixedUpdate = () => Debug.log('start fixedUpdate'); }`, 'start fixedUpdate'],
+  ])('calls a frame method that %s sets up', async (_label, member, line) => {
     const asset = await compiledScript('Late.ts', `import { Script, Debug } from '@engine/runtime';\nexport default class Late extends Script {\n  ${member}\n}`);
     const game = await startHeadless(project([scene('Main', [entity('One', [scriptComponent(asset.id)])])], [asset]));
     game.frames.frames(2);
     expect(scriptLines(game.messages('info'))).toEqual([line, line]);
+  });
+
+  it('keeps calling each frame method in scene order as scripts without it come and go', async () => {
+    const moves = await compiledScript('Moves.ts', tracer('Moves', ['update']));
+    const steps = await compiledScript('Steps.ts', tracer('Steps', ['fixedUpdate']));
+    const first = entity('First', [scriptComponent(moves.id), scriptComponent(steps.id)]);
+    const game = await startHeadless(project([scene('Main', [first, entity('Second', [scriptComponent(steps.id)])])], [moves, steps]));
+    game.frames.frame();
+    const live = game.runtime.getScene();
+    live.entities[1].components.push(scriptComponent(moves.id));
+    live.entities[0].components.splice(2, 1);
+    game.frames.frame();
+    expect(scriptLines(game.messages('info'))).toEqual([
+      'Moves.update',
+      'Steps.fixedUpdate',
+      'Steps.fixedUpdate',
+      'Moves.update',
+      'Moves.update',
+      'Steps.fixedUpdate',
+    ]);
   });
 
   it('creates a script added during play with awake, onEnable and start back to back', async () => {

@@ -102,6 +102,14 @@ interface ScriptRecord {
   fixedUpdate: Function | null | undefined;
 }
 
+// The records one frame method is called on, made from a given visiting order.
+interface FramePass {
+  from: readonly ScriptRecord[];
+  records: ScriptRecord[];
+  // A record of `records` turned out to have no such method.
+  stale: boolean;
+}
+
 /** A frame method the instance defines itself, or null when it only has the base class's empty one. */
 function frameMethod(instance: Script, base: unknown, method: 'update' | 'fixedUpdate'): Function | null {
   const target: unknown = instance[method];
@@ -162,6 +170,8 @@ export class ScriptSystem {
   readonly #recordsByOwner = new Map<string, ScriptRecord>();
   readonly #hooks: RuntimeEntityHooks;
   #ordered: ScriptRecord[] = [];
+  readonly #updatePass: FramePass = { from: [], records: [], stale: false };
+  readonly #fixedUpdatePass: FramePass = { from: [], records: [], stale: false };
   #recordCount = 0;
   #stamp = 0;
   #started = false;
@@ -206,30 +216,43 @@ export class ScriptSystem {
   update(deltaSeconds: number): void {
     if (this.#destroyed) return;
     this.#synchronize();
-    const ordered = this.#ordered;
-    for (let i = 0; i < ordered.length; i += 1) {
-      const record = ordered[i];
-      if (!record.active || record.detached) continue;
-      this.#startRecord(record);
-      // Resolved once, after awake, onEnable and start have run (a method they set up counts).
-      let target = record.update;
-      if (target === undefined) target = record.update = frameMethod(record.instance, BASE_UPDATE, 'update');
-      if (target !== null) this.#call(record, 'update', target, deltaSeconds);
-    }
+    this.#runFramePass(this.#updatePass, 'update', BASE_UPDATE, deltaSeconds);
   }
 
   fixedUpdate(deltaSeconds: number): void {
     if (this.#destroyed) return;
     this.#synchronize();
-    const ordered = this.#ordered;
-    for (let i = 0; i < ordered.length; i += 1) {
-      const record = ordered[i];
+    this.#runFramePass(this.#fixedUpdatePass, 'fixedUpdate', BASE_FIXED_UPDATE, deltaSeconds);
+  }
+
+  // Calls one frame method on every active record, in order. A record's method is resolved at
+  // its first visit, after awake, onEnable and start have run (a method they set up counts); a
+  // record found without one was started at that visit and is left out of later passes.
+  #runFramePass(pass: FramePass, method: 'update' | 'fixedUpdate', base: unknown, deltaSeconds: number): void {
+    const records = this.#passRecords(pass, method);
+    for (let i = 0; i < records.length; i += 1) {
+      const record = records[i];
       if (!record.active || record.detached) continue;
       this.#startRecord(record);
-      let target = record.fixedUpdate;
-      if (target === undefined) target = record.fixedUpdate = frameMethod(record.instance, BASE_FIXED_UPDATE, 'fixedUpdate');
-      if (target !== null) this.#call(record, 'fixedUpdate', target, deltaSeconds);
+      let target = record[method];
+      if (target === undefined) {
+        target = record[method] = frameMethod(record.instance, base, method);
+        if (target === null) pass.stale = true;
+      }
+      if (target !== null) this.#call(record, method, target, deltaSeconds);
     }
+  }
+
+  // The records in visiting order, less those known to have no such method; kept until the order
+  // changes or another record turns out to have none.
+  #passRecords(pass: FramePass, method: 'update' | 'fixedUpdate'): readonly ScriptRecord[] {
+    const ordered = this.#ordered;
+    if (pass.from !== ordered || pass.stale) {
+      pass.from = ordered;
+      pass.stale = false;
+      pass.records = ordered.filter((record) => record[method] !== null);
+    }
+    return pass.records;
   }
 
   advanceTime(scaledDelta: number, unscaledDelta: number): void {
