@@ -18,11 +18,17 @@ export class EntityLookup {
   }
 
   find(): EntityData | undefined {
-    const entities = this.scene.entities;
     const entity = this.#entity;
+    const entities = this.scene.entities;
     if (entity !== undefined && entities === this.#list && entities[this.#index] === entity && entity.id === this.id) {
       return entity;
     }
+    return this.#search();
+  }
+
+  // Apart from `find`, which stays small enough to be inlined into every view member.
+  #search(): EntityData | undefined {
+    const entities = this.scene.entities;
     const index = findSceneEntityIndex(this.scene, this.id);
     this.#list = entities;
     this.#index = index;

@@ -153,22 +153,35 @@ export class RuntimeEntity {
   // Made once per view: scripts reach for `transform` every frame.
   readonly #makeView = (id: string): RuntimeEntity => this.#view(id);
 
-  // Given the record its transform view has just written to (the same lookup finds it).
+  // Given the record its transform view has just written to (the same lookup finds it). Kept
+  // small, as it runs after every scripted transform write: the judgement is a method of its own.
   readonly #transformChanged = (written: EntityData): void => {
-    const record = written.id === this.id ? written : this.#lookup.find();
-    if (!record) return;
     // An entity without children and without a collider component takes no part in physics
     // whatever its flags, and stays so while the scene's structure is unchanged.
-    const revision = this.#hooks.structureRevision?.();
-    const known = revision !== undefined && revision === this.#colliderFreeAt && record === this.#colliderFree;
-    if (known && record.children.length === 0) return;
+    if (
+      written === this.#colliderFree &&
+      written.id === this.id &&
+      written.children.length === 0 &&
+      this.#hooks.structureRevision?.() === this.#colliderFreeAt
+    ) {
+      return;
+    }
+    this.#judgeMove(written);
+  };
+
+  #judgeMove(written: EntityData): void {
+    const record = written.id === this.id ? written : this.#lookup.find();
+    if (!record) return;
     if (takesPartInPhysics(this.#scene, record)) {
       this.#hooks.onStructureChanged();
-    } else if (revision !== undefined && record.children.length === 0 && !record.components.some(isCollider2DComponent)) {
+      return;
+    }
+    const revision = this.#hooks.structureRevision?.();
+    if (revision !== undefined && record.children.length === 0 && !record.components.some(isCollider2DComponent)) {
       this.#colliderFree = record;
       this.#colliderFreeAt = revision;
     }
-  };
+  }
 
   #colliderFree: EntityData | undefined;
   #colliderFreeAt = -1;

@@ -229,9 +229,13 @@ export class RuntimeTransform<TEntity = unknown> {
   #transformOf(entity: EntityData): TransformComponent {
     const first = entity.components[0];
     if (first !== undefined && first === this.#firstTransform) return first as TransformComponent;
+    return this.#searchTransform(entity);
+  }
+
+  #searchTransform(entity: EntityData): TransformComponent {
     const transform = getTransform(entity);
     if (!transform) throw new Error(`${entity.name} has no Transform component`);
-    if (transform === first) this.#firstTransform = transform;
+    if (transform === entity.components[0]) this.#firstTransform = transform;
     return transform;
   }
 
@@ -251,6 +255,10 @@ export class RuntimeTransform<TEntity = unknown> {
     const entity = this.#entity();
     const transform = this.#transformOf(entity);
     if (!entity.parentId) return transform.position;
+    return this.#childWorldPosition(entity, transform);
+  }
+
+  #childWorldPosition(entity: EntityData, transform: TransformComponent): Vector2Like {
     return (resolveWorldTransform(entity, this.#scene) ?? transform).position;
   }
 
@@ -270,8 +278,7 @@ export class RuntimeTransform<TEntity = unknown> {
   #storeWorldComponent(axis: 'x' | 'y', value: number): void {
     const entity = this.#entity();
     if (entity.parentId) {
-      const world = this.#worldPosition();
-      this.#storeWorldPosition(axis === 'x' ? { x: value, y: world.y } : { x: world.x, y: value });
+      this.#storeChildWorldComponent(axis, value);
       return;
     }
     // A top-level entity's world position is its local one.
@@ -279,6 +286,11 @@ export class RuntimeTransform<TEntity = unknown> {
     const local = transform.position;
     transform.position = axis === 'x' ? { x: value, y: local.y } : { x: local.x, y: value };
     this.#changed(entity);
+  }
+
+  #storeChildWorldComponent(axis: 'x' | 'y', value: number): void {
+    const world = this.#worldPosition();
+    this.#storeWorldPosition(axis === 'x' ? { x: value, y: world.y } : { x: world.x, y: value });
   }
 
   #setLocalPosition(value: Vector2Like): void {
