@@ -1,5 +1,5 @@
 import type { EngineComponent, EntityData, PrefabData, SceneData } from '../../shared/types';
-import { isCollider2DComponent, isCollider2DType } from '../../engine/components/colliders';
+import { isCollider2DType } from '../../engine/components/colliders';
 import { findSceneEntity, getTransform } from '../../shared/utils/transforms';
 import { EventBus, ownedEvents, type OwnedEvents } from '../events/Events';
 import { Vector2, type Vector2Like } from '../math/Vector2';
@@ -33,35 +33,6 @@ function isRepeatable(type: string): boolean {
 function componentIdOf(component: EngineComponent): string | undefined {
   const id = (component as { id?: unknown }).id;
   return typeof id === 'string' ? id : undefined;
-}
-
-function takesPartInPhysicsAlone(entity: EntityData): boolean {
-  if (!entity.enabled) return false;
-  const components = entity.components;
-  let hasCollider = false;
-  for (let i = 0; i < components.length; i += 1) {
-    const component = components[i];
-    if (!component.enabled) {
-      if (component.type === 'Rigidbody2D') return false;
-    } else if (!hasCollider && isCollider2DComponent(component)) {
-      hasCollider = true;
-    }
-  }
-  return hasCollider;
-}
-
-// Whether the entity or any descendant has a live collider: only then does moving it need a
-// physics rebuild. This runs on every scripted transform write.
-export function takesPartInPhysics(scene: SceneData, entity: EntityData, depth = 0): boolean {
-  // Deeper than the scene has entities means a children loop in a damaged document.
-  if (depth > scene.entities.length) return false;
-  if (takesPartInPhysicsAlone(entity)) return true;
-  const children = entity.children;
-  for (let i = 0; i < children.length; i += 1) {
-    const child = findSceneEntity(scene, children[i]);
-    if (child && takesPartInPhysics(scene, child, depth + 1)) return true;
-  }
-  return false;
 }
 
 function isInstantiateOptions(value: unknown): value is InstantiateOptions {
@@ -143,7 +114,7 @@ export class RuntimeEntity {
     // Like the view itself, a transform view only looks things up, so one per view serves every
     // access; scripts reach for it every frame.
     if (!this.#transform) {
-      this.#transform = new RuntimeTransform(this.#scene, this.id, this.#makeView, this.#transformChanged, this.#lookup);
+      this.#transform = new RuntimeTransform(this.#scene, this.id, this.#makeView, this.#hooks, this.#lookup);
     }
     return this.#transform;
   }
@@ -152,39 +123,6 @@ export class RuntimeEntity {
 
   // Made once per view: scripts reach for `transform` every frame.
   readonly #makeView = (id: string): RuntimeEntity => this.#view(id);
-
-  // Given the record its transform view has just written to (the same lookup finds it). Kept
-  // small, as it runs after every scripted transform write: the judgement is a method of its own.
-  readonly #transformChanged = (written: EntityData): void => {
-    // An entity without children and without a collider component takes no part in physics
-    // whatever its flags, and stays so while the scene's structure is unchanged.
-    if (
-      written === this.#colliderFree &&
-      written.id === this.id &&
-      written.children.length === 0 &&
-      this.#hooks.structureRevision?.() === this.#colliderFreeAt
-    ) {
-      return;
-    }
-    this.#judgeMove(written);
-  };
-
-  #judgeMove(written: EntityData): void {
-    const record = written.id === this.id ? written : this.#lookup.find();
-    if (!record) return;
-    if (takesPartInPhysics(this.#scene, record)) {
-      this.#hooks.onStructureChanged();
-      return;
-    }
-    const revision = this.#hooks.structureRevision?.();
-    if (revision !== undefined && record.children.length === 0 && !record.components.some(isCollider2DComponent)) {
-      this.#colliderFree = record;
-      this.#colliderFreeAt = revision;
-    }
-  }
-
-  #colliderFree: EntityData | undefined;
-  #colliderFreeAt = -1;
 
   getComponent(type: string): unknown {
     const record = this.#record();

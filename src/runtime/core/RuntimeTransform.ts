@@ -8,11 +8,45 @@ import {
   worldToLocalPosition,
   type WorldTransform,
 } from '../../shared/utils/transforms';
+import { isCollider2DComponent } from '../../engine/components/colliders';
 import { Vector2, type Vector2Binding, type Vector2Like } from '../math/Vector2';
 import { EntityLookup } from './EntityLookup';
+import type { RuntimeEntityHooks } from './RuntimeEntityHooks';
 import { entityMissingMessage } from './runtimeErrors';
 
 export type TransformVectorField = 'position' | 'localPosition' | 'scale' | 'localScale';
+
+// What a transform view reports its writes to: moving a part of physics needs a rebuild.
+export type TransformHooks = Pick<RuntimeEntityHooks, 'onStructureChanged' | 'structureRevision'>;
+
+function takesPartInPhysicsAlone(entity: EntityData): boolean {
+  if (!entity.enabled) return false;
+  const components = entity.components;
+  let hasCollider = false;
+  for (let i = 0; i < components.length; i += 1) {
+    const component = components[i];
+    if (!component.enabled) {
+      if (component.type === 'Rigidbody2D') return false;
+    } else if (!hasCollider && isCollider2DComponent(component)) {
+      hasCollider = true;
+    }
+  }
+  return hasCollider;
+}
+
+// Whether the entity or any descendant has a live collider: only then does moving it need a
+// physics rebuild.
+export function takesPartInPhysics(scene: SceneData, entity: EntityData, depth = 0): boolean {
+  // Deeper than the scene has entities means a children loop in a damaged document.
+  if (depth > scene.entities.length) return false;
+  if (takesPartInPhysicsAlone(entity)) return true;
+  const children = entity.children;
+  for (let i = 0; i < children.length; i += 1) {
+    const child = findSceneEntity(scene, children[i]);
+    if (child && takesPartInPhysics(scene, child, depth + 1)) return true;
+  }
+  return false;
+}
 
 // A script-facing view of one entity's Transform. Every access looks the entity up again, so a
 // view never holds stale data; writes go straight into the scene record.
@@ -21,8 +55,7 @@ export class RuntimeTransform<TEntity = unknown> {
   readonly #scene: SceneData;
   readonly #entityId: string;
   readonly #makeEntity: (id: string) => TEntity;
-  // Told after every write, with the entity record written to.
-  readonly #changed: (entity: EntityData) => void;
+  readonly #hooks: TransformHooks;
   readonly #lookup: EntityLookup;
 
   // The lookup may be shared with the entity view this transform belongs to.
@@ -30,13 +63,13 @@ export class RuntimeTransform<TEntity = unknown> {
     scene: SceneData,
     entityId: string,
     makeEntity: (id: string) => TEntity,
-    changed: (entity: EntityData) => void,
+    hooks: TransformHooks,
     lookup: EntityLookup = new EntityLookup(scene, entityId),
   ) {
     this.#scene = scene;
     this.#entityId = entityId;
     this.#makeEntity = makeEntity;
-    this.#changed = changed;
+    this.#hooks = hooks;
     this.#lookup = lookup;
   }
 
@@ -72,7 +105,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const transform = this.#transformOf(entity);
     const parent = parentWorldTransformOf(entity, this.#scene);
     transform.rotation = value - (parent ? parent.rotation : 0);
-    this.#changed(entity);
+    this.#written(entity);
   }
 
   get localRotation(): number {
@@ -82,7 +115,7 @@ export class RuntimeTransform<TEntity = unknown> {
   set localRotation(value: number) {
     const entity = this.#entity();
     this.#transformOf(entity).rotation = value;
-    this.#changed(entity);
+    this.#written(entity);
   }
 
   get scale(): Vector2 {
@@ -112,7 +145,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const parentView = this.#makeEntity(entity.parentId) as { transform?: unknown } | null;
     const own = parentView && typeof parentView === 'object' ? parentView.transform : undefined;
     if (own instanceof RuntimeTransform) return own as RuntimeTransform<TEntity>;
-    return new RuntimeTransform(this.#scene, entity.parentId, this.#makeEntity, this.#changed);
+    return new RuntimeTransform(this.#scene, entity.parentId, this.#makeEntity, this.#hooks);
   }
 
   translate(offset: Vector2Like, local = false): void {
@@ -216,6 +249,31 @@ export class RuntimeTransform<TEntity = unknown> {
     }
   };
 
+  // Told after every write, with the entity record written to. Kept small, as it runs after every
+  // scripted transform write: an entity without children and without a collider component takes
+  // no part in physics whatever its flags, and stays so while the scene's structure is unchanged.
+  #written(entity: EntityData): void {
+    if (entity === this.#colliderFree && entity.children.length === 0 && this.#hooks.structureRevision?.() === this.#colliderFreeAt) {
+      return;
+    }
+    this.#judgeMove(entity);
+  }
+
+  #colliderFree: EntityData | undefined;
+  #colliderFreeAt = -1;
+
+  #judgeMove(entity: EntityData): void {
+    if (takesPartInPhysics(this.#scene, entity)) {
+      this.#hooks.onStructureChanged();
+      return;
+    }
+    const revision = this.#hooks.structureRevision?.();
+    if (revision !== undefined && entity.children.length === 0 && !entity.components.some(isCollider2DComponent)) {
+      this.#colliderFree = entity;
+      this.#colliderFreeAt = revision;
+    }
+  }
+
   #entity(): EntityData {
     const entity = this.#lookup.find();
     if (!entity) throw new Error(entityMissingMessage(this.#entityId));
@@ -272,7 +330,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const transform = this.#transformOf(entity);
     // A top-level entity's world position is its local one.
     transform.position = entity.parentId ? worldToLocalPosition(entity, this.#scene, value) : value;
-    this.#changed(entity);
+    this.#written(entity);
   }
 
   #storeWorldComponent(axis: 'x' | 'y', value: number): void {
@@ -285,7 +343,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const transform = this.#transformOf(entity);
     const local = transform.position;
     transform.position = axis === 'x' ? { x: value, y: local.y } : { x: local.x, y: value };
-    this.#changed(entity);
+    this.#written(entity);
   }
 
   #storeChildWorldComponent(axis: 'x' | 'y', value: number): void {
@@ -300,7 +358,7 @@ export class RuntimeTransform<TEntity = unknown> {
   #storeLocal(field: 'position' | 'scale', value: Vector2Like): void {
     const entity = this.#entity();
     this.#transformOf(entity)[field] = value;
-    this.#changed(entity);
+    this.#written(entity);
   }
 
   #setWorldScale(value: Vector2Like): void {
@@ -310,7 +368,7 @@ export class RuntimeTransform<TEntity = unknown> {
     const px = parent && parent.scale.x !== 0 ? parent.scale.x : 1;
     const py = parent && parent.scale.y !== 0 ? parent.scale.y : 1;
     transform.scale = { x: value.x / px, y: value.y / py };
-    this.#changed(entity);
+    this.#written(entity);
   }
 
   #setLocalScale(value: Vector2Like): void {
