@@ -49,6 +49,11 @@ function platformGamepads(): ArrayLike<GamepadLike | null | undefined> {
   }
 }
 
+function hasAnyPad(pads: ArrayLike<GamepadLike | null | undefined>): boolean {
+  for (let i = 0; i < pads.length; i += 1) if (pads[i]) return true;
+  return false;
+}
+
 function defaultWindow(): EventTarget | null {
   const candidate = (globalThis as { window?: EventTarget }).window;
   return candidate && typeof candidate.addEventListener === 'function' ? candidate : null;
@@ -196,8 +201,11 @@ export class InputManager {
   // --- frames ---------------------------------------------------------------------------------
 
   beginFrame(): void {
-    this.#pads = (this.#options.gamepads ?? platformGamepads)();
+    const pads = (this.#options.gamepads ?? platformGamepads)();
+    this.#pads = pads;
     if (this.#gamepadBindings.length === 0) return;
+    // Without a gamepad no binding of one reads above zero, so only keys held before could change.
+    if (this.#gamepadKeys.size === 0 && !hasAnyPad(pads)) return;
     const held = new Set<string>();
     for (const entry of this.#gamepadBindings) {
       if (this.#rawValue(entry) > 0) held.add(entry.key);
