@@ -112,6 +112,11 @@ export class UIFocusNavigation {
   update(): void {
     const { scene, input, viewport } = this.#options;
     const buttons = this.#mayHaveButtons() ? focusableButtons(scene, viewport) : NO_BUTTONS;
+    // Without a button and without a focus no action can move, set or use the focus.
+    if (buttons.length === 0 && this.#focusedId === null) {
+      this.#options.render(null, false);
+      return;
+    }
     if (this.#focusedId !== null && !buttons.some((button) => button.id === this.#focusedId)) this.#setFocus(null);
 
     const direction = DIRECTION_ACTIONS.find(([action]) => input.isJustPressed(action))?.[1];
