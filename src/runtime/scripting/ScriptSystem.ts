@@ -213,34 +213,46 @@ export class ScriptSystem {
     for (const record of this.#ordered) this.#startRecord(record);
   }
 
+  // Each frame pass visits the active records in order. A record's method is resolved at its
+  // first visit, after awake, onEnable and start have run (a method they set up counts); a record
+  // found without one was started at that visit and is left out of later passes. The two passes
+  // are written out apart, so that each reads its method by name.
   update(deltaSeconds: number): void {
     if (this.#destroyed) return;
     this.#synchronize();
-    this.#runFramePass(this.#updatePass, 'update', BASE_UPDATE, deltaSeconds);
+    const pass = this.#updatePass;
+    const records = this.#passRecords(pass, 'update');
+    for (let i = 0; i < records.length; i += 1) {
+      const record = records[i];
+      if (!record.active || record.detached) continue;
+      if (!record.started) this.#startRecord(record);
+      let target = record.update;
+      if (target === undefined) target = record.update = this.#resolveFrameMethod(pass, record, BASE_UPDATE, 'update');
+      if (target !== null) this.#call(record, 'update', target, deltaSeconds);
+    }
   }
 
   fixedUpdate(deltaSeconds: number): void {
     if (this.#destroyed) return;
     this.#synchronize();
-    this.#runFramePass(this.#fixedUpdatePass, 'fixedUpdate', BASE_FIXED_UPDATE, deltaSeconds);
-  }
-
-  // Calls one frame method on every active record, in order. A record's method is resolved at
-  // its first visit, after awake, onEnable and start have run (a method they set up counts); a
-  // record found without one was started at that visit and is left out of later passes.
-  #runFramePass(pass: FramePass, method: 'update' | 'fixedUpdate', base: unknown, deltaSeconds: number): void {
-    const records = this.#passRecords(pass, method);
+    const pass = this.#fixedUpdatePass;
+    const records = this.#passRecords(pass, 'fixedUpdate');
     for (let i = 0; i < records.length; i += 1) {
       const record = records[i];
       if (!record.active || record.detached) continue;
-      this.#startRecord(record);
-      let target = record[method];
+      if (!record.started) this.#startRecord(record);
+      let target = record.fixedUpdate;
       if (target === undefined) {
-        target = record[method] = frameMethod(record.instance, base, method);
-        if (target === null) pass.stale = true;
+        target = record.fixedUpdate = this.#resolveFrameMethod(pass, record, BASE_FIXED_UPDATE, 'fixedUpdate');
       }
-      if (target !== null) this.#call(record, method, target, deltaSeconds);
+      if (target !== null) this.#call(record, 'fixedUpdate', target, deltaSeconds);
     }
+  }
+
+  #resolveFrameMethod(pass: FramePass, record: ScriptRecord, base: unknown, method: 'update' | 'fixedUpdate'): Function | null {
+    const target = frameMethod(record.instance, base, method);
+    if (target === null) pass.stale = true;
+    return target;
   }
 
   // The records in visiting order, less those known to have no such method; kept until the order
@@ -392,7 +404,8 @@ export class ScriptSystem {
       const component = record.component;
       if (record.discarded || component.scriptAssetId !== record.scriptAssetId) return false;
       const entity = record.entity;
-      record.entityName = entity.name;
+      const name = entity.name;
+      if (record.entityName !== name) record.entityName = name;
       const active = entity.enabled && component.enabled;
       if (record.active === active) continue;
       this.#setActivity(record, active);
