@@ -160,6 +160,16 @@ describe('the loopback channel for file commands', () => {
       status: 422,
       body: 'invalid args `projectPath` for command `open_project_file`: expected a string',
     });
+    // A framed call is read frame by frame; a malformed one is refused with what is wrong.
+    expect(await post(`${url}open_project_file?form=frames`, 'S0000000002{}Q0000000000', app)).toEqual({
+      status: 422,
+      body: "invalid arguments for command `open_project_file`: an unknown frame kind 'Q'",
+    });
+    expect(await post(`${url}open_project_file?form=frames`, `S${String(args.length).padStart(10, '0')}${args}`.slice(0, -1), app)).toEqual({
+      status: 422,
+      body: 'invalid arguments for command `open_project_file`: the call ends in the middle of a frame',
+    });
+    expect(await post(`${url}open_project_file?form=json`, args, app)).toEqual({ status: 400, body: 'unknown path' });
   });
   it('a save may refer to the assets of the window\'s last answer; a reference to an earlier one is refused and writes nothing', async () => {
     const url = ((await page.invoke<{ url: string }>('shell:bulk_endpoint')).value as { url: string }).url;
