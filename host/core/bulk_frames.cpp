@@ -52,7 +52,7 @@ void write_asset_frames(std::FILE* out, const nlohmann::json& asset) {
 }  // namespace
 
 void write_framed_answer(std::FILE* out, const nlohmann::json& shell, const nlohmann::json& assets,
-                         const nlohmann::json& request_assets) {
+                         const SentAssets& request_assets) {
   write_frame(out, kShellFrame, to_compact_text(shell));
   if (!assets.is_array()) return;
   for (size_t i = 0; i < assets.size(); ++i) {
@@ -70,7 +70,7 @@ void write_framed_answer(std::FILE* out, nlohmann::json value) {
     assets = std::move(*carried);
     *carried = nlohmann::json::array();
   }
-  write_framed_answer(out, value, assets, nullptr);
+  write_framed_answer(out, value, assets, SentAssets());
 }
 
 Result<nlohmann::json> parse_framed_call(std::string_view body) {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "core/bulk_reply.h"
 #include "core/result.h"
 
 namespace velto {
@@ -28,9 +29,9 @@ inline constexpr size_t kFrameHeadSize = 11;
 
 // Writes an answer to `out` as frames: `shell` is the answer with its carried
 // assets emptied and `assets` those assets (null for none). Each asset that
-// has a reference to `request_assets` (core/bulk_reply.h) is sent as that.
+// has a reference to the call's `request_assets` (core/bulk_reply.h) is sent as that.
 void write_framed_answer(std::FILE* out, const nlohmann::json& shell, const nlohmann::json& assets,
-                         const nlohmann::json& request_assets);
+                         const SentAssets& request_assets);
 
 // Writes `value` to `out` as frames, its carried assets as they are.
 void write_framed_answer(std::FILE* out, nlohmann::json value);

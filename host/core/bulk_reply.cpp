@@ -69,21 +69,25 @@ nlohmann::json* carried_assets(nlohmann::json& value) {
   return assets_in(value);
 }
 
-std::optional<nlohmann::json> request_reference(const nlohmann::json& request_assets, const nlohmann::json& asset,
-                                                size_t index) {
-  // Only objects are assets; anything else is sent as it is.
-  if (!request_assets.is_array() || index >= request_assets.size() || !asset.is_object() ||
-      !request_assets[index].is_object())
-    return std::nullopt;
-  return changes_from(request_assets[index], asset, index);
+SentAssets copies_of(const nlohmann::json& assets) {
+  SentAssets copies;
+  if (!assets.is_array()) return copies;
+  for (const auto& asset : assets) copies.push_back(std::make_shared<const nlohmann::json>(asset));
+  return copies;
 }
 
-size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::json& result) {
+std::optional<nlohmann::json> request_reference(const SentAssets& sent, const nlohmann::json& asset, size_t index) {
+  // Only objects are assets; anything else is sent as it is.
+  if (index >= sent.size() || !asset.is_object() || !sent[index]->is_object()) return std::nullopt;
+  return changes_from(*sent[index], asset, index);
+}
+
+size_t refer_to_request_assets(const SentAssets& sent, nlohmann::json& result) {
   nlohmann::json* assets = carried_assets(result);
   if (assets == nullptr) return 0;
   size_t replaced = 0;
   for (size_t i = 0; i < assets->size(); ++i) {
-    if (auto reference = request_reference(request_assets, (*assets)[i], i)) {
+    if (auto reference = request_reference(sent, (*assets)[i], i)) {
       (*assets)[i] = std::move(*reference);
       ++replaced;
     }
@@ -91,13 +95,16 @@ size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::j
   return replaced;
 }
 
-Status AnswerMemories::resolve(const std::string& window, nlohmann::json& assets) const {
+Status AnswerMemories::resolve(const std::string& window, nlohmann::json& assets, SentAssets* sent) const {
   if (!assets.is_array()) return ok_status();
   std::vector<std::pair<size_t, AnswerReference>> references;
   for (size_t i = 0; i < assets.size(); ++i) {
     if (auto reference = answer_reference(assets[i])) references.emplace_back(i, *reference);
   }
-  if (references.empty()) return ok_status();
+  if (references.empty()) {
+    if (sent) *sent = copies_of(assets);
+    return ok_status();
+  }
   Answer answer;
   {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -109,7 +116,18 @@ Status AnswerMemories::resolve(const std::string& window, nlohmann::json& assets
       return fail(kStaleAnswerMessage);
     }
   }
-  for (const auto& [at, reference] : references) assets[at] = (*answer.assets)[reference.index];
+  SentAssets shared(assets.size());
+  for (const auto& [at, reference] : references) {
+    // Shares the whole remembered list's ownership, pointing at its one asset.
+    shared[at] = std::shared_ptr<const nlohmann::json>(answer.assets, &(*answer.assets)[reference.index]);
+    assets[at] = *shared[at];
+  }
+  if (sent) {
+    for (size_t i = 0; i < assets.size(); ++i) {
+      if (!shared[i]) shared[i] = std::make_shared<const nlohmann::json>(assets[i]);
+    }
+    *sent = std::move(shared);
+  }
   return ok_status();
 }
 

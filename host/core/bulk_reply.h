@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/result.h"
 
@@ -36,16 +37,23 @@ inline constexpr int kStaleAnswerStatus = 409;
 const nlohmann::json* carried_assets(const nlohmann::json& value);
 nlohmann::json* carried_assets(nlohmann::json& value);
 
+// A call's assets as it sent them, before the command changed them: each one
+// that referred to the window's last answer shares that answer's copy; the
+// others are copies of what the call carried.
+using SentAssets = std::vector<std::shared_ptr<const nlohmann::json>>;
+
+// Copies of each of `assets` (an array; anything else gives none).
+SentAssets copies_of(const nlohmann::json& assets);
+
 // The reference that stands for `asset`, the answer's asset at `index`, when
-// it and the request asset at that index are objects: the request asset with
-// the members that differ (a save changes an asset's file metadata, not its
-// data URL). None otherwise: the asset is sent as it is.
-std::optional<nlohmann::json> request_reference(const nlohmann::json& request_assets, const nlohmann::json& asset,
-                                                size_t index);
+// it and the call's asset at that index are objects: the call's asset with the
+// members that differ (a save changes an asset's file metadata, not its data
+// URL). None otherwise: the asset is sent as it is.
+std::optional<nlohmann::json> request_reference(const SentAssets& sent, const nlohmann::json& asset, size_t index);
 
 // Replaces each asset of `result` that has a request reference by it; returns
 // how many were replaced.
-size_t refer_to_request_assets(const nlohmann::json& request_assets, nlohmann::json& result);
+size_t refer_to_request_assets(const SentAssets& sent, nlohmann::json& result);
 
 // The assets of the last answer each window got, numbered, so that the
 // window's next call can refer to those it sends unchanged. Thread-safe.
@@ -54,7 +62,8 @@ class AnswerMemories {
   // Puts the remembered assets in place of the references among `assets`;
   // fails with kStaleAnswerMessage when one names another answer than the
   // window's last or an index it does not have (nothing is replaced then).
-  Status resolve(const std::string& window, nlohmann::json& assets) const;
+  // `sent`, when given, receives the assets as sent (see SentAssets).
+  Status resolve(const std::string& window, nlohmann::json& assets, SentAssets* sent = nullptr) const;
   // Remembers `assets` (shared with the answer that sends them, not copied) as
   // the window's last answer; returns its number.
   uint64_t remember(const std::string& window, std::shared_ptr<const nlohmann::json> assets);

@@ -89,7 +89,7 @@ void BulkConnection::answer(int status, std::string_view json) {
 }
 
 void BulkConnection::answer_value(nlohmann::json shell, const std::shared_ptr<const nlohmann::json>& assets,
-                                  const nlohmann::json& request_assets, std::optional<uint64_t> answer) {
+                                  const SentAssets& request_assets, std::optional<uint64_t> answer) {
   if (fd_ < 0) return;
   if (send_all(fd_, bulk_response_head(200, std::nullopt, answer, framed_))) {
     if (std::FILE* out = socket_stream(fd_)) {

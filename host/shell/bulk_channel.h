@@ -15,6 +15,8 @@
 #include <string_view>
 #include <thread>
 
+#include "core/bulk_reply.h"
+
 namespace velto::shell {
 
 // One accepted call; answering closes it. Safe to answer from any thread.
@@ -33,7 +35,7 @@ class BulkConnection {
   // none), each sent as its reference to `request_assets` where it has one.
   // `answer` numbers the remembered assets of this answer, for the page.
   void answer_value(nlohmann::json shell, const std::shared_ptr<const nlohmann::json>& assets,
-                    const nlohmann::json& request_assets, std::optional<uint64_t> answer);
+                    const SentAssets& request_assets, std::optional<uint64_t> answer);
   // Learns whether the call is framed (and wants its answer framed) once its head is read.
   void set_framed(bool framed) { framed_ = framed; }
   bool framed() const { return framed_; }

@@ -68,11 +68,10 @@ void Shell::run_bulk(BulkConnection& connection, const CommandSpec& entry, std::
     args = std::move(parsed.value());
   }
   // The page keeps what it sent and what it was last given: unchanged assets travel as references.
-  nlohmann::json request_assets;
+  SentAssets request_assets;
   if (nlohmann::json* carried = carried_assets(args)) {
-    if (auto resolved = answers_.resolve(label, *carried); !resolved)
+    if (auto resolved = answers_.resolve(label, *carried, &request_assets); !resolved)
       return refuse(kStaleAnswerStatus, resolved.error());
-    request_assets = *carried;
   }
   Result<nlohmann::json> result = run_parsed(entry, std::move(args), label, emit);
   if (!result.ok()) return refuse(422, result.error());

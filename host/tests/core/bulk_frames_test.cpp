@@ -84,7 +84,7 @@ TEST(BulkFrames, AnAnswerRefersToTheCallsOwnAssetsWhereItHasThem) {
   char* buffer = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
-  write_framed_answer(out, json{{"assets", json::array()}}, assets, request);
+  write_framed_answer(out, json{{"assets", json::array()}}, assets, copies_of(request));
   std::fclose(out);
   const auto frames = frames_of(std::string(buffer, size));
   std::free(buffer);

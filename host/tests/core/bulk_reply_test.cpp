@@ -26,7 +26,7 @@ TEST(BulkReply, AnAnswerAssetRefersToTheRequestAssetAtItsIndexWithWhatDiffers) {
       {"project",
        {{"assets", json::array({json{{"id", "a"}, {"src", "data:a"}, {"sourcePath", "assets/a.png"}}, json{{"id", "d"}},
                                 7, json{{"id", "d"}, {"size", 1}}, json{{"id", "e"}}})}}}};
-  EXPECT_EQ(refer_to_request_assets(request, result), 3u);
+  EXPECT_EQ(refer_to_request_assets(copies_of(request), result), 3u);
   EXPECT_EQ(result["project"]["assets"], json::array({json{{kSameAsRequestKey, 0},
                                                            {kWithKey, {{"sourcePath", "assets/a.png"}}},
                                                            {kWithoutKey, json::array({"missing"})}},
@@ -36,7 +36,7 @@ TEST(BulkReply, AnAnswerAssetRefersToTheRequestAssetAtItsIndexWithWhatDiffers) {
   // Values without an asset list are left alone.
   for (json plain : {json(nullptr), json("text"), json{{"path", "/p"}}, json{{"assets", "none"}}}) {
     const json before = plain;
-    EXPECT_EQ(refer_to_request_assets(request, plain), 0u);
+    EXPECT_EQ(refer_to_request_assets(copies_of(request), plain), 0u);
     EXPECT_EQ(plain, before);
   }
   EXPECT_EQ(carried_assets(json{{"assets", json::array()}, {"project", {{"assets", json::array({1})}}}})->size(), 0u);
@@ -50,8 +50,16 @@ TEST(AnswerMemories, ReferencesToTheWindowsLastAnswerAreReplacedByItsAssets) {
   EXPECT_NE(first, other);
 
   json sent = json::array({json{{"id", "new"}}, same_as_answer(first, 1), same_as_answer(first, 0)});
-  ASSERT_TRUE(memories.resolve("main", sent).ok());
+  SentAssets as_sent;
+  ASSERT_TRUE(memories.resolve("main", sent, &as_sent).ok());
   EXPECT_EQ(sent, json::array({json{{"id", "new"}}, given[1], given[0]}));
+  // What the call sent stays as it was while the command changes its arguments.
+  sent[0]["sourcePath"] = "assets/new.png";
+  sent[2]["src"] = "data:changed";
+  ASSERT_EQ(as_sent.size(), 3u);
+  EXPECT_EQ(*as_sent[0], json({{"id", "new"}}));
+  EXPECT_EQ(*as_sent[1], given[1]);
+  EXPECT_EQ(*as_sent[2], given[0]);
 
   // A list without references needs no memory at all.
   json plain = json::array({json{{"id", "x"}}});

@@ -207,7 +207,7 @@ TEST_F(SavedProject, AnAnswerSendsBackOnlyTheFileMetadataASaveGaveItsAssets) {
   const json first_args = {{"projectPath", path.string()}, {"project", project}};
   json first = opened_project_value(std::move(save_project_file(state, path, project)).value());
   const json refreshed_image = first["project"]["assets"][0];
-  EXPECT_EQ(refer_to_request_assets(*carried_assets(first_args), first), 2u);
+  EXPECT_EQ(refer_to_request_assets(copies_of(*carried_assets(first_args)), first), 2u);
   const json& image = first["project"]["assets"][0];
   EXPECT_EQ(image[kWithKey]["sourcePath"], "assets/a-a.png");
   EXPECT_FALSE(image[kWithKey].contains("src"));
@@ -219,7 +219,7 @@ TEST_F(SavedProject, AnAnswerSendsBackOnlyTheFileMetadataASaveGaveItsAssets) {
 
   const json refreshed = save(project);
   json second = opened_project_value(std::move(save_project_file(state, path, refreshed)).value());
-  EXPECT_EQ(refer_to_request_assets(refreshed["assets"], second), 2u);
+  EXPECT_EQ(refer_to_request_assets(copies_of(refreshed["assets"]), second), 2u);
   EXPECT_EQ(second["project"]["assets"], (json{{{kSameAsRequestKey, 0}}, {{kSameAsRequestKey, 1}}}));
   EXPECT_EQ(second["project"]["scenes"], refreshed["scenes"]);
 }
