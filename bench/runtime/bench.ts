@@ -2,7 +2,9 @@
 // entities with 800 scripts, each script moving its transform every frame, run for 600 frames
 // from a manual frame source. Prints the first start and first frame of a game in this process
 // (cold), the median tick (warm), its ratio to a plain loop making the same writes through
-// references held from the start (the floor), and how the tick grows with the scene.
+// references held from the start (the floor), and how the tick grows with the scene. The engine
+// keeps optimising the once-per-frame code for a few thousand frames, so the tick and the floor
+// are also measured again after a longer run of play (steady).
 import { createSpriteRenderer, createScript, createTransform } from '../../src/engine/components/factories';
 import { GameRuntime } from '../../src/runtime/GameRuntime';
 import { ManualFrameSource } from '../../src/runtime/frameSource';
@@ -20,6 +22,8 @@ const SMALL: Size = { entities: 1000, scripted: 200 };
 const LARGE: Size = { entities: 4000, scripted: 800 };
 const FRAMES = 600;
 const WARMUP_FRAMES = 120;
+// Frames played between the warm measurement and the steady one (45 s of play in all).
+const STEADY_AFTER_FRAMES = 2000;
 const FRAME_MS = 1000 / 60;
 
 const MOVER_SOURCE = `import { Script, property } from '@engine/runtime';
@@ -70,7 +74,19 @@ interface RuntimeRun {
   /** The first frame after the start, before the engine has optimised anything. */
   firstTickMs: number;
   ticks: number[];
+  steadyTicks: number[];
   errors: number;
+}
+
+// Times `frames` calls of `run`, each on its own.
+function timed(frames: number, run: () => void): number[] {
+  const ticks: number[] = [];
+  for (let i = 0; i < frames; i += 1) {
+    const started = performance.now();
+    run();
+    ticks.push(performance.now() - started);
+  }
+  return ticks;
 }
 
 async function runtimeTicks(project: ProjectData): Promise<RuntimeRun> {
@@ -97,16 +113,13 @@ async function runtimeTicks(project: ProjectData): Promise<RuntimeRun> {
   frames.frame(FRAME_MS);
   const firstTickMs = performance.now() - firstBegan;
   for (let i = 0; i < WARMUP_FRAMES; i += 1) frames.frame(FRAME_MS);
-  const ticks: number[] = [];
-  for (let i = 0; i < FRAMES; i += 1) {
-    const started = performance.now();
-    frames.frame(FRAME_MS);
-    ticks.push(performance.now() - started);
-  }
+  const ticks = timed(FRAMES, () => frames.frame(FRAME_MS));
+  for (let i = 0; i < STEADY_AFTER_FRAMES; i += 1) frames.frame(FRAME_MS);
+  const steadyTicks = timed(FRAMES, () => frames.frame(FRAME_MS));
   const moved = runtime.getScene().entities[0].components[0] as TransformComponent;
   if (!(moved.position.x > 0)) throw new Error('the scripts did not move their transforms');
   runtime.stop();
-  return { startMs, firstTickMs, ticks, errors };
+  return { startMs, firstTickMs, ticks, steadyTicks, errors };
 }
 
 interface Mover {
@@ -138,7 +151,7 @@ function plainLoopDirect(transforms: TransformComponent[], movers: Mover[], delt
   }
 }
 
-function plainTicks(project: ProjectData, direct: boolean): number[] {
+function plainTicks(project: ProjectData, direct: boolean): { ticks: number[]; steadyTicks: number[] } {
   const scene = structuredClone(project.scenes[0]);
   const scripted = scene.entities.filter((entity) => entity.components.some((component) => component.type === 'Script'));
   const movers: Mover[] = scripted.map((entity) => ({ id: entity.id, speed: 60, amplitude: 20, elapsed: 0 }));
@@ -146,13 +159,9 @@ function plainTicks(project: ProjectData, direct: boolean): number[] {
   const delta = FRAME_MS / 1000;
   const run = () => (direct ? plainLoopDirect(transforms, movers, delta) : plainLoopWithLookup(scene, movers, delta));
   for (let i = 0; i < WARMUP_FRAMES; i += 1) run();
-  const ticks: number[] = [];
-  for (let i = 0; i < FRAMES; i += 1) {
-    const started = performance.now();
-    run();
-    ticks.push(performance.now() - started);
-  }
-  return ticks;
+  const ticks = timed(FRAMES, run);
+  for (let i = 0; i < STEADY_AFTER_FRAMES; i += 1) run();
+  return { ticks, steadyTicks: timed(FRAMES, run) };
 }
 
 interface SizeFigures {
@@ -160,16 +169,23 @@ interface SizeFigures {
   tick: number;
   held: number;
   byId: number;
+  steadyTick: number;
+  steadyHeld: number;
 }
 
 function measureSize(script: AssetData, size: Size): Promise<SizeFigures> {
   const project = generatedProject(script, size);
-  return runtimeTicks(project).then((run) => ({
-    run,
-    tick: median(run.ticks),
-    held: median(plainTicks(project, true)),
-    byId: median(plainTicks(project, false)),
-  }));
+  return runtimeTicks(project).then((run) => {
+    const held = plainTicks(project, true);
+    return {
+      run,
+      tick: median(run.ticks),
+      held: median(held.ticks),
+      byId: median(plainTicks(project, false).ticks),
+      steadyTick: median(run.steadyTicks),
+      steadyHeld: median(held.steadyTicks),
+    };
+  });
 }
 
 async function main(): Promise<void> {
@@ -188,7 +204,9 @@ async function main(): Promise<void> {
   // The small scene runs first, so its start and first frame are the cold figures of this process.
   const small = await measureSize(script, SMALL);
   const large = await measureSize(script, LARGE);
-  console.log(`runtime: headless frames from a manual frame source, ${FRAMES} measured after ${WARMUP_FRAMES + 1} warm-up frames`);
+  console.log(
+    `runtime: headless frames from a manual frame source, ${FRAMES} measured after ${WARMUP_FRAMES + 1} warm-up frames, and ${FRAMES} more after ${STEADY_AFTER_FRAMES} further frames`,
+  );
   console.log(`cold, first in this process: TypeScript load and compile of the script ${ms(compileMs)}; game start ${ms(small.run.startMs)}; first frame ${ms(small.run.firstTickMs, 3)}`);
   let errors = 0;
   for (const [size, figures] of [
@@ -202,6 +220,9 @@ async function main(): Promise<void> {
     else console.log(`${name}, median tick: ${tickShown}`);
     console.log(`${name}, plain loop with held references: ${ms(figures.held, 4)}; with records found by a scan: ${ms(figures.byId, 4)}`);
     reportAgainstTarget(`${name}, tick ratio to the held-reference loop`, figures.tick / figures.held, 10, (figures.tick / figures.held).toFixed(2));
+    const steady = figures.steadyTick / figures.steadyHeld;
+    console.log(`${name}, steady (after ${STEADY_AFTER_FRAMES} more frames): median tick ${ms(figures.steadyTick, 4)}; held-reference loop ${ms(figures.steadyHeld, 4)}`);
+    reportAgainstTarget(`${name}, steady tick ratio to the held-reference loop`, steady, 10, steady.toFixed(2));
     errors += figures.run.errors;
   }
   // Four times the entities and scripts: linear growth is 4.
