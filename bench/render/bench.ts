@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
-import { launchChromium, startStaticServer } from '../../e2e/support/web';
+import { CROSS_ORIGIN_ISOLATION_HEADERS, launchChromium, startStaticServer } from '../../e2e/support/web';
 import { WEBGL_ARGS } from '../../e2e/render-support/page';
 import { reportAgainstTarget } from '../support/figures';
 
@@ -19,6 +19,8 @@ interface Results {
   rebuild2000: { rebuild: Timing };
   parented: { patch: Timing };
   coldRebuild: number;
+  /** Whether the page was cross-origin isolated, so its timer stepped in microseconds. */
+  fineTimer: boolean;
 }
 
 const ms = (t: Timing) => `median ${t.medianMs.toFixed(2)} ms, mean ${t.meanMs.toFixed(2)} ms, p95 ${t.p95Ms.toFixed(2)} ms`;
@@ -78,7 +80,9 @@ async function main(): Promise<void> {
   const outDir = await mkdtemp(path.join(tmpdir(), 'velto-render-bench-'));
   try {
     await build({ root: path.join(here, 'page'), base: './', logLevel: 'error', build: { outDir, emptyOutDir: true, target: 'chrome102', minify: !profiling } });
-    const server = await startStaticServer(outDir);
+    // Served cross-origin isolated so the page's timer steps in microseconds: the patch figures are
+    // a millisecond or two, and steps of 0.1 ms would move their ratio by up to a tenth.
+    const server = await startStaticServer(outDir, CROSS_ORIGIN_ISOLATION_HEADERS);
     const browser = await launchChromium({ extraArgs: WEBGL_ARGS });
     try {
       const page = await browser.newPage({ viewport: { width: 800, height: 500 } });
@@ -90,6 +94,7 @@ async function main(): Promise<void> {
       const ratioPatch = results.sprites.patch.medianMs / results.bare.update.medianMs;
       const ratioFrame = results.sprites.frame.medianMs / results.bare.frame.medianMs;
       console.log('Scene renderer, headless Chromium with SwiftShader WebGL, 640 × 360; 10,000-sprite figures pooled over three alternating rounds');
+      console.log(results.fineTimer ? 'timer: cross-origin isolated page, microsecond steps' : 'timer: the page is not cross-origin isolated, so times step in 0.1 ms');
       console.log(`cold, first in the page: first full rebuild of the 10,000-entity scene ${results.coldRebuild.toFixed(1)} ms`);
       reportAgainstTarget('10,000 moving sprites, per-frame patch (updateRuntimeScene), median', results.sprites.patch.medianMs, 6, ms(results.sprites.patch), ' ms');
       console.log(`10,000 moving sprites, patch + draw: ${ms(results.sprites.frame)}`);

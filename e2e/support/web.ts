@@ -62,8 +62,17 @@ export function resolveRequestPath(root: string, requestUrl: string): string | n
   return target;
 }
 
-/** Serves the files of `root` on 127.0.0.1 at a free port chosen by the system. */
-export async function startStaticServer(root: string): Promise<StaticServer> {
+/**
+ * Headers that make a page cross-origin isolated: its `performance.now()` then steps in
+ * microseconds instead of tenths of a millisecond, which benchmarks of sub-millisecond work need.
+ */
+export const CROSS_ORIGIN_ISOLATION_HEADERS: Readonly<Record<string, string>> = {
+  'cross-origin-opener-policy': 'same-origin',
+  'cross-origin-embedder-policy': 'require-corp',
+};
+
+/** Serves the files of `root` on 127.0.0.1 at a free port chosen by the system, with `headers` on every file. */
+export async function startStaticServer(root: string, headers: Readonly<Record<string, string>> = {}): Promise<StaticServer> {
   const server: Server = createServer((request, response) => {
     void (async () => {
       const target = resolveRequestPath(root, request.url ?? '/');
@@ -76,7 +85,7 @@ export async function startStaticServer(root: string): Promise<StaticServer> {
         if (!info.isFile()) throw new Error('not a file');
         const body = await readFile(target);
         response
-          .writeHead(200, { 'content-type': contentTypeOf(target), 'cache-control': 'no-store' })
+          .writeHead(200, { ...headers, 'content-type': contentTypeOf(target), 'cache-control': 'no-store' })
           .end(request.method === 'HEAD' ? undefined : body);
       } catch {
         response.writeHead(404, { 'content-type': 'text/plain' }).end('Not found');

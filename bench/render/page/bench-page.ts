@@ -184,7 +184,7 @@ async function run() {
   const rebuild2000 = once(await benchRenderer(spriteScene(2000), 10));
   // The very first renderer of the page is the first round's: its first rebuild is the cold figure.
   const coldRebuild = spriteRounds[0].firstRebuild;
-  return { sprites, bare, particles, rebuild2000, parented, coldRebuild };
+  return { sprites, bare, particles, rebuild2000, parented, coldRebuild, fineTimer: globalThis.crossOriginIsolated === true };
 }
 
 (window as unknown as { runRenderBenchmark: typeof run }).runRenderBenchmark = run;
