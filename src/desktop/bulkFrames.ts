@@ -1,5 +1,6 @@
-// The framed form of calls and answers on the loopback channel, written by
-// the page as a Blob and read as the answer's bytes arrive. Each frame is one
+// The framed form of calls and answers on the loopback channel: a call is
+// written as a Blob (by the call's worker and its helpers, bulkCall.ts), an
+// answer is read on the page as its bytes arrive. Each frame is one
 // kind byte, the body's length in bytes as ten decimal digits, and the body:
 //   'S'  the value's JSON text with the project's assets emptied;
 //   'A'  one asset's JSON text, in order, without its `src` when that is a string,
