@@ -44,6 +44,7 @@ import {
   type SpriteDisplay,
   type SpriteWrites,
 } from './spriteDisplay';
+import { SpriteValueBlocks } from './spriteValues';
 import { applyTextDisplay, createTextDisplay, type TextDisplay } from './textDisplay';
 import { createTilemapDisplay, placeTilemapDisplay, TileTextureCache, type TilemapDisplay, type TilesetSource } from './tilemapDisplay';
 import { tilemapContentSignature } from './tilemapDrawing';
@@ -136,6 +137,7 @@ export class SceneRenderer {
   /** Bumped whenever a display is remembered or forgotten; older patch slots are refilled. */
   private displayGeneration = 0;
   private readonly patchSlots: PatchSlot[] = [];
+  private readonly spriteValues = new SpriteValueBlocks();
   private readonly frameTransforms = new FrameTransforms();
   private readonly drawingRules = new DrawingRuleCache();
   private readonly sprites = new Map<string, SpriteDisplay>();
@@ -514,7 +516,7 @@ export class SceneRenderer {
     slot.mask = this.drawnKinds.get(entity.id) ?? 0;
     const display = this.sprites.get(entity.id);
     // The same display keeps its record: what was written to it still stands.
-    slot.sprite = display === undefined ? undefined : slot.sprite?.display === display ? slot.sprite : createSpriteWrites(display);
+    slot.sprite = display === undefined ? undefined : slot.sprite?.display === display ? slot.sprite : createSpriteWrites(display, this.spriteValues);
     return slot;
   }
 
@@ -581,7 +583,7 @@ export class SceneRenderer {
   private addSprite(entityId: string, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, assets: readonly AssetData[]): void {
     const texture = this.textures.forAssetId(component.assetId, assets);
     const display = createSpriteDisplay(entityId, component, texture ?? Texture.WHITE);
-    const writes = createSpriteWrites(display);
+    const writes = createSpriteWrites(display, this.spriteValues);
     this.placeForAsset(writes, component.assetId, assets);
     applySpriteDisplay(writes, component, world, position, this.camera.zoom, this.resolution);
     this.worldLayer(component.sortingLayer).objects.addChild(display.sprite);

@@ -10,6 +10,7 @@ import { hitFlashAmount, hitFlashMatrix } from './colorFilters';
 import { snapWorldCoordinate } from './pixelSnapping';
 import { DEG_TO_RAD, type RenderObject } from './renderObject';
 import { mirrorSign, spriteRenderSizeInto, type RenderSize } from './spriteGeometry';
+import { ALPHA, ANCHOR_X, ANCHOR_Y, HEIGHT, NO_VALUES, ROTATION, WIDTH, X, Y, type SpriteValueBlocks } from './spriteValues';
 
 export interface SpriteDisplay {
   sprite: Sprite;
@@ -41,14 +42,9 @@ export interface SpriteWrites {
   asset: AssetData | undefined;
   nearest: boolean;
   sortingLayer: number;
-  x: number;
-  y: number;
-  rotation: number;
-  width: number;
-  height: number;
-  anchorX: number;
-  anchorY: number;
-  alpha: number;
+  /** The numbers last written (anchor, position, rotation, drawn size, alpha) at `at` in `values`. */
+  values: Float64Array;
+  at: number;
   tint: string;
   hitFlash: unknown;
 }
@@ -78,8 +74,8 @@ export function createSpriteDisplay(entityId: string, component: SpriteRendererC
 }
 
 /** A record that has written nothing yet: the first apply writes every value (Pixi skips equal ones). */
-export function createSpriteWrites(display: SpriteDisplay): SpriteWrites {
-  return {
+export function createSpriteWrites(display: SpriteDisplay, blocks: SpriteValueBlocks): SpriteWrites {
+  const writes: SpriteWrites = {
     display,
     sprite: display.sprite,
     placedAssetId: undefined,
@@ -87,17 +83,13 @@ export function createSpriteWrites(display: SpriteDisplay): SpriteWrites {
     asset: undefined,
     nearest: false,
     sortingLayer: display.sortingLayer,
-    x: NaN,
-    y: NaN,
-    rotation: NaN,
-    width: NaN,
-    height: NaN,
-    anchorX: NaN,
-    anchorY: NaN,
-    alpha: NaN,
+    values: NO_VALUES,
+    at: 0,
     tint: '',
     hitFlash: NOT_APPLIED,
   };
+  blocks.place(writes);
+  return writes;
 }
 
 /** Swaps the texture and keeps the drawn size: the scale is measured against the texture's size. */
@@ -146,26 +138,26 @@ const renderSize: RenderSize = { width: 0, height: 0 };
  * flash, each only when it differs from what this record last wrote.
  */
 export function applySpriteDisplay(writes: SpriteWrites, component: SpriteRendererComponent, world: WorldTransform, position: Vector2, zoom: number, resolution: number): void {
-  const { sprite, asset } = writes;
+  const { sprite, asset, values, at } = writes;
   const pivot = asset?.type === 'sprite-frame' && asset.spriteFrame ? asset.spriteFrame.pivot : component.anchor;
   const anchorX = pivot.x;
   const anchorY = pivot.y;
-  if (writes.anchorX !== anchorX || writes.anchorY !== anchorY) {
+  if (values[at + ANCHOR_X] !== anchorX || values[at + ANCHOR_Y] !== anchorY) {
     sprite.anchor.set(anchorX, anchorY);
-    writes.anchorX = anchorX;
-    writes.anchorY = anchorY;
+    values[at + ANCHOR_X] = anchorX;
+    values[at + ANCHOR_Y] = anchorY;
   }
   const x = writes.nearest ? snapWorldCoordinate(position.x, zoom, resolution) : position.x;
   const y = writes.nearest ? snapWorldCoordinate(position.y, zoom, resolution) : position.y;
-  if (writes.x !== x || writes.y !== y) {
+  if (values[at + X] !== x || values[at + Y] !== y) {
     sprite.position.set(x, y);
-    writes.x = x;
-    writes.y = y;
+    values[at + X] = x;
+    values[at + Y] = y;
   }
   const rotation = world.rotation * DEG_TO_RAD;
-  if (writes.rotation !== rotation) {
+  if (values[at + ROTATION] !== rotation) {
     sprite.rotation = rotation;
-    writes.rotation = rotation;
+    values[at + ROTATION] = rotation;
   }
   let width = component.size.x;
   let height = component.size.y;
@@ -177,18 +169,18 @@ export function applySpriteDisplay(writes: SpriteWrites, component: SpriteRender
   const scale = world.scale;
   const drawnWidth = width * Math.abs(scale.x) * mirrorSign(component.flipX, scale.x);
   const drawnHeight = height * Math.abs(scale.y) * mirrorSign(component.flipY, scale.y);
-  if (writes.width !== drawnWidth || writes.height !== drawnHeight) {
+  if (values[at + WIDTH] !== drawnWidth || values[at + HEIGHT] !== drawnHeight) {
     const display = writes.display;
     display.drawnWidth = drawnWidth;
     display.drawnHeight = drawnHeight;
     writeSpriteScale(display);
-    writes.width = drawnWidth;
-    writes.height = drawnHeight;
+    values[at + WIDTH] = drawnWidth;
+    values[at + HEIGHT] = drawnHeight;
   }
   const alpha = component.alpha;
-  if (writes.alpha !== alpha) {
+  if (values[at + ALPHA] !== alpha) {
     sprite.alpha = alpha;
-    writes.alpha = alpha;
+    values[at + ALPHA] = alpha;
   }
   const tint = component.tint;
   if (writes.tint !== tint) {
