@@ -1,22 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { HostError } from '../shared/utils/errors';
 import { AnswerMemory } from './answerMemory';
-import {
-  bulkInvoke,
-  bulkInvokeRemembering,
-  createBulkWorkerHalf,
-  encodeBatch,
-  type BatchEncoder,
-  type BulkFromWorker,
-  type BulkToWorker,
-  type BulkWorkerPort,
-  type FetchFn,
-} from './bulkCall';
+import { bulkInvoke, bulkInvokeRemembering, createBulkWorkerHalf, type BulkFromWorker, type BulkToWorker, type BulkWorkerPort, type FetchFn } from './bulkCall';
 import { FrameReader, framedBody } from './bulkFrames';
 import { attachAssets, detachAssets } from './bulkPieces';
 
 /** Both halves in one thread: messages go through structuredClone as they would between threads. */
-function pairedWorker(fetchFn: FetchFn, encoders: BatchEncoder[] = []): BulkWorkerPort & { sent: BulkToWorker[]; terminated: boolean } {
+function pairedWorker(fetchFn: FetchFn): BulkWorkerPort & { sent: BulkToWorker[]; terminated: boolean } {
   const port = {
     sent: [] as BulkToWorker[],
     terminated: false,
@@ -24,7 +14,7 @@ function pairedWorker(fetchFn: FetchFn, encoders: BatchEncoder[] = []): BulkWork
     onerror: null as BulkWorkerPort['onerror'],
     postMessage(message: BulkToWorker) {
       port.sent.push(message);
-      handle(structuredClone(message));
+      handle(message);
     },
     terminate() {
       port.terminated = true;
@@ -33,7 +23,7 @@ function pairedWorker(fetchFn: FetchFn, encoders: BatchEncoder[] = []): BulkWork
   const handle = createBulkWorkerHalf((message: BulkFromWorker) => {
     const copy = structuredClone(message);
     queueMicrotask(() => port.onmessage?.({ data: copy }));
-  }, fetchFn, encoders);
+  }, fetchFn);
   return port;
 }
 
@@ -75,7 +65,7 @@ function framedResponse(bytes: Uint8Array, chunkSize: number, answerNumber: numb
 
 async function framedAnswer(value: unknown, chunkSize = 64, answerNumber: number | null = null) {
   const detached = detachAssets(value);
-  return framedResponse(await bytesOf(framedBody(detached.shell, detached.assets)), chunkSize, answerNumber);
+  return framedResponse(await bytesOf(await framedBody(detached.shell, detached.assets)), chunkSize, answerNumber);
 }
 
 const refusal = (status: number, text: string) => ({ ok: false, status, text: async () => JSON.stringify(text) });
@@ -87,8 +77,22 @@ const echoHost: FetchFn = async (url, init) => {
 };
 
 describe('frames', () => {
+  it('of a large document are written in slices, letting the page draw in between', async () => {
+    const big = Array.from({ length: 6 }, (_, i) => ({ id: `a${i}`, src: `data:text/plain;base64,${'QUFB'.repeat(256 * 1024)}` }));
+    let drew = false;
+    setTimeout(() => (drew = true), 0);
+    const body = await framedBody({ assets: [] }, big);
+    expect(drew).toBe(true);
+    expect(body.size).toBeGreaterThan(6 * 1024 * 1024);
+    // A small one is written at once.
+    drew = false;
+    setTimeout(() => (drew = true), 0);
+    await framedBody({ assets: [] }, big.slice(0, 1));
+    expect(drew).toBe(false);
+  });
+
   it('carry each data URL as it is, after its asset without it', async () => {
-    const body = framedBody({ project: { assets: [] } }, [{ id: 'a', src: 'x"y' }, { id: 'b', src: 1 }, 'c']);
+    const body = await framedBody({ project: { assets: [] } }, [{ id: 'a', src: 'x"y' }, { id: 'b', src: 1 }, 'c']);
     expect(await body.text()).toBe('S0000000025{"project":{"assets":[]}}A0000000010{"id":"a"}R0000000003x"yA0000000018{"id":"b","src":1}A0000000003"c"');
   });
 });
@@ -99,33 +103,9 @@ describe('a call over the loopback channel', () => {
     const document = project(count);
     const answer = await bulkInvoke('http://127.0.0.1:1/invoke/t/save_project_file', { projectPath: '/g/a.velto', project: document }, worker);
     expect(answer).toEqual({ path: '/g/a.velto#http://127.0.0.1:1/invoke/t/save_project_file?form=frames', project: document });
-    // The assets travel to the worker in batches, never the whole document in one message.
-    expect(worker.sent.filter((message) => message.type === 'assets')).toHaveLength(Math.ceil(count / 2));
+    // One message to the worker: the body, made on the page.
+    expect(worker.sent.map((message) => message.type)).toEqual(['send']);
     expect(worker.terminated).toBe(true);
-  });
-
-  it('helpers that finish in any order still give the assets in order', async () => {
-    let calls = 0;
-    // The first helper answers late, the second at once.
-    const slow: BatchEncoder = (items) => new Promise((resolve) => setTimeout(() => resolve(encodeBatch(items)), 20));
-    const fast: BatchEncoder = async (items) => {
-      calls += 1;
-      return encodeBatch(items);
-    };
-    const document = { ...project(9), assets: [...project(8).assets, { id: 'odd', name: 'Grüße 走る', src: 'data:text/plain,é "x"' }] };
-    const answer = await bulkInvoke('u', { projectPath: '/g/a.velto', project: document }, pairedWorker(echoHost, [slow, fast]));
-    expect(answer).toMatchObject({ project: document });
-    expect(calls).toBe(2);
-  });
-
-  it('a helper that fails fails the call with its reason', async () => {
-    const broken: BatchEncoder = async () => {
-      throw new Error('helper gone');
-    };
-    const failure = await bulkInvoke('u', { projectPath: '/g/a.velto', project: project(3) }, pairedWorker(echoHost, [broken])).catch(
-      (reason: unknown) => reason,
-    );
-    expect((failure as Error).message).toBe('helper gone');
   });
 
   const opened = {
@@ -158,7 +138,7 @@ describe('a call over the loopback channel', () => {
     ['assets without a project', () => new TextEncoder().encode('S0000000002{}A0000000002{}'), 'has assets but no project'],
     ['bytes that are not UTF-8', () => new Uint8Array([...new TextEncoder().encode('S0000000001'), 0xff]), 'not valid'],
   ])('an answer %s fails the call with what is wrong', async (_what, damage, message) => {
-    const whole = await bytesOf(framedBody(detachAssets(opened).shell, opened.project.assets));
+    const whole = await bytesOf(await framedBody(detachAssets(opened).shell, opened.project.assets));
     const worker = pairedWorker(async () => framedResponse(damage(whole), 4));
     const failure = (await bulkInvoke('u', { projectPath: opened.path }, worker).catch((reason: unknown) => reason)) as Error;
     expect(failure).toBeInstanceOf(Error);

@@ -1,19 +1,16 @@
 // One call over the loopback channel, in two halves joined by messages: the
-// page's half hands the arguments to a worker in batches and reads the host's
-// framed answer (bulkFrames.ts) as its chunks arrive; the worker's half turns
-// the batches into frames (on helper workers, side by side), POSTs them to the
-// host, and hands the answer's chunks on, their buffers moved, not copied. The
-// page never encodes a data URL or parses one as JSON, and its share of the
-// work runs in short slices, so it keeps drawing.
+// page's half writes the arguments as frames into a Blob (bulkFrames.ts) and
+// reads the host's framed answer as its chunks arrive; the worker's half POSTs
+// the Blob to the host and hands the answer's chunks on, their buffers moved,
+// not copied. A data URL is never copied into a message, nor written or parsed
+// as JSON, and the page's share of the work runs in short slices, so it keeps
+// drawing.
 import { errorMessage, HostError } from '../shared/utils/errors';
 import type { AnswerMemory } from './answerMemory';
-import { assetFrames, FrameReader, shellFrame } from './bulkFrames';
+import { FrameReader, framedBody } from './bulkFrames';
 import { attachAssets, detachAssets, resolveRequestReferences } from './bulkPieces';
 
-export type BulkToWorker =
-  | { type: 'start'; url: string; shell: unknown }
-  | { type: 'assets'; items: unknown[] }
-  | { type: 'send' };
+export type BulkToWorker = { type: 'send'; url: string; body: Blob };
 
 export type BulkFromWorker =
   // A framed answer begins: its chunks follow as they arrive, then 'end'.
@@ -30,11 +27,6 @@ export interface BulkWorkerPort {
   terminate(): void;
 }
 
-// About half a megabyte of data URLs per message: a millisecond or two to copy.
-const ASSETS_PER_MESSAGE = 2;
-// The page's share of the work runs in slices no longer than this.
-const SLICE_MS = 8;
-
 export const BULK_CALL_FAILED_MESSAGE = 'The call to the Velto host failed';
 export const UNKNOWN_ANSWER_FORM_MESSAGE = 'The Velto host answered in a form this page cannot read';
 
@@ -48,9 +40,6 @@ const FRAMED_QUERY = '?form=frames';
 /** A call the host refused for its references to an earlier answer: made again in full. */
 export class StaleAnswerError extends Error {}
 
-function nextTask(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve, 0));
-}
 
 /**
  * The page's half: resolves with the host's result, rejects with a HostError carrying its text.
@@ -118,18 +107,10 @@ export function bulkInvoke(
     };
     worker.onerror = (event) => finish(() => reject(new Error(errorMessage(event, BULK_CALL_FAILED_MESSAGE))), false);
 
-    void (async () => {
-      worker.postMessage({ type: 'start', url, shell: sent.shell });
-      let sliceStart = performance.now();
-      for (let at = 0; at < sending.length; at += ASSETS_PER_MESSAGE) {
-        worker.postMessage({ type: 'assets', items: sending.slice(at, at + ASSETS_PER_MESSAGE) });
-        if (performance.now() - sliceStart > SLICE_MS) {
-          await nextTask();
-          sliceStart = performance.now();
-        }
-      }
-      worker.postMessage({ type: 'send' });
-    })();
+    framedBody(sent.shell, sending).then(
+      (body) => worker.postMessage({ type: 'send', url, body }),
+      (error: unknown) => finish(() => reject(error)),
+    );
   });
 }
 
@@ -164,28 +145,8 @@ export type FetchFn = (
   text(): Promise<string>;
 }>;
 
-/** A batch of assets as frames, ready for a request body. */
-export function encodeBatch(items: unknown[]): Blob {
-  return new Blob(assetFrames(items));
-}
-
-/** A helper that encodes batches beside the worker (another worker, or the worker itself). */
-export type BatchEncoder = (items: unknown[]) => Promise<Blob>;
-
-/**
- * The worker's half: reads messages from the page, answers through `post`. Batches are
- * encoded by the `encoders` in turn (helper workers, so that a large document is turned into
- * bytes on several threads at once), or in place when there are none.
- */
-export function createBulkWorkerHalf(
-  post: (message: BulkFromWorker, transfer?: Transferable[]) => void,
-  fetchFn: FetchFn,
-  encoders: BatchEncoder[] = [],
-) {
-  let url = '';
-  let shell: unknown = null;
-  let parts: Array<Promise<Blob>> = [];
-
+/** The worker's half: reads the page's message, answers through `post`. */
+export function createBulkWorkerHalf(post: (message: BulkFromWorker, transfer?: Transferable[]) => void, fetchFn: FetchFn) {
   // Hands each chunk of the framed answer on as it arrives.
   async function passChunks(body: ReadableStream<Uint8Array>, answer: number | null): Promise<void> {
     post({ type: 'answer', answer });
@@ -199,9 +160,8 @@ export function createBulkWorkerHalf(
     post({ type: 'end' });
   }
 
-  async function send(): Promise<void> {
+  async function send(url: string, body: Blob): Promise<void> {
     try {
-      const body = new Blob([...shellFrame(shell), ...(await Promise.all(parts))]);
       const response = await fetchFn(url + FRAMED_QUERY, { method: 'POST', body });
       if (response.ok && response.body && response.headers?.get('Content-Type') === FRAMED_TYPE) {
         const numbered = Number(response.headers.get(ANSWER_HEADER) ?? Number.NaN);
@@ -228,21 +188,6 @@ export function createBulkWorkerHalf(
   }
 
   return (message: BulkToWorker): void => {
-    switch (message.type) {
-      case 'start':
-        url = message.url;
-        shell = message.shell;
-        parts = [];
-        break;
-      case 'assets': {
-        // Each batch becomes bytes as it arrives, while the page is still sending the next ones.
-        const encoder = encoders[parts.length % Math.max(1, encoders.length)];
-        parts.push(encoder ? encoder(message.items) : Promise.resolve(encodeBatch(message.items)));
-        break;
-      }
-      case 'send':
-        void send();
-        break;
-    }
+    if (message.type === 'send') void send(message.url, message.body);
   };
 }

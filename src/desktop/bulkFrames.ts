@@ -1,6 +1,6 @@
 // The framed form of calls and answers on the loopback channel: a call is
-// written as a Blob (by the call's worker and its helpers, bulkCall.ts), an
-// answer is read on the page as its bytes arrive. Each frame is one
+// written on the page as a Blob, an answer is read on the page as its bytes
+// arrive (bulkCall.ts). Each frame is one
 // kind byte, the body's length in bytes as ten decimal digits, and the body:
 //   'S'  the value's JSON text with the project's assets emptied;
 //   'A'  one asset's JSON text, in order, without its `src` when that is a string,
@@ -10,6 +10,9 @@
 // little more than sending or receiving it.
 
 const HEAD_SIZE = 11;
+// A call's frames become bytes a Blob at a time, each of about this many bytes: a few
+// milliseconds of the page's thread, which then draws before the next.
+const SLICE_BYTES = 2 << 20;
 
 export const CUT_SHORT_ANSWER_MESSAGE = 'The answer of the Velto host ended in the middle of a frame';
 
@@ -48,36 +51,44 @@ function utf8Part(text: string): { part: BlobPart; size: number } {
   return { part: bytes, size: bytes.length };
 }
 
-function pushFrame(parts: BlobPart[], kind: string, text: string): void {
+// Adds one frame to `parts`; returns its size in bytes.
+function pushFrame(parts: BlobPart[], kind: string, text: string): number {
   const { part, size } = utf8Part(text);
   parts.push(kind + String(size).padStart(HEAD_SIZE - 1, '0'), part);
+  return HEAD_SIZE + size;
 }
 
-/** The frame of a value whose asset list was emptied (see bulkPieces.ts), as parts of a Blob. */
-export function shellFrame(shell: unknown): BlobPart[] {
-  const parts: BlobPart[] = [];
-  pushFrame(parts, 'S', JSON.stringify(shell) ?? 'null');
-  return parts;
+function pushAssetFrames(parts: BlobPart[], asset: unknown): number {
+  if (isRecord(asset) && typeof asset.src === 'string') {
+    const { src, ...rest } = asset;
+    return pushFrame(parts, 'A', JSON.stringify(rest)) + pushFrame(parts, 'R', src);
+  }
+  return pushFrame(parts, 'A', JSON.stringify(asset) ?? 'null');
 }
 
-/** The frames of a run of assets, as parts of a Blob. */
-export function assetFrames(assets: unknown[]): BlobPart[] {
-  const parts: BlobPart[] = [];
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/**
+ * The framed form of `shell` (a value whose asset list was emptied, see bulkPieces.ts) and its
+ * `assets`, made in slices so that the page keeps drawing while a large document is written.
+ */
+export async function framedBody(shell: unknown, assets: unknown[]): Promise<Blob> {
+  const slices: Blob[] = [];
+  let parts: BlobPart[] = [];
+  let bytes = pushFrame(parts, 'S', JSON.stringify(shell) ?? 'null');
   for (const asset of assets) {
-    if (isRecord(asset) && typeof asset.src === 'string') {
-      const { src, ...rest } = asset;
-      pushFrame(parts, 'A', JSON.stringify(rest));
-      pushFrame(parts, 'R', src);
-    } else {
-      pushFrame(parts, 'A', JSON.stringify(asset) ?? 'null');
+    bytes += pushAssetFrames(parts, asset);
+    if (bytes >= SLICE_BYTES) {
+      slices.push(new Blob(parts));
+      parts = [];
+      bytes = 0;
+      await nextTask();
     }
   }
-  return parts;
-}
-
-/** The whole framed form of `shell` and its `assets`. */
-export function framedBody(shell: unknown, assets: unknown[]): Blob {
-  return new Blob([...shellFrame(shell), ...assetFrames(assets)]);
+  slices.push(new Blob(parts));
+  return new Blob(slices);
 }
 
 /** Takes framed bytes in chunks of any size and builds the value frame by frame. */

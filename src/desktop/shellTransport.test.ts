@@ -89,15 +89,12 @@ describe('shell transport with the loopback channel', () => {
   function fakeWorkers() {
     const made: BulkWorkerPort[] = [];
     const makeWorker = (): BulkWorkerPort => {
-      let url = '';
       const port: BulkWorkerPort = {
         onmessage: null,
         onerror: null,
         postMessage(message) {
-          if (message.type === 'start') url = message.url;
-          if (message.type !== 'send') return;
           void (async () => {
-            const chunk = new Uint8Array(await framedBody({ via: url }, []).arrayBuffer());
+            const chunk = new Uint8Array(await (await framedBody({ via: message.url }, [])).arrayBuffer());
             port.onmessage?.({ data: { type: 'answer', answer: null } });
             port.onmessage?.({ data: { type: 'bytes', chunk } });
             port.onmessage?.({ data: { type: 'end' } });
