@@ -103,8 +103,13 @@ describe('a call over the loopback channel', () => {
     const document = project(count);
     const answer = await bulkInvoke('http://127.0.0.1:1/invoke/t/save_project_file', { projectPath: '/g/a.velto', project: document }, worker);
     expect(answer).toEqual({ path: '/g/a.velto#http://127.0.0.1:1/invoke/t/save_project_file?form=frames', project: document });
-    // One message to the worker: the body, made on the page.
-    expect(worker.sent.map((message) => message.type)).toEqual(['send']);
+    // One message to the worker with the body, made on the page; then every chunk of the answer
+    // goes back to be freed.
+    expect(worker.sent.filter((message) => message.type === 'send')).toHaveLength(1);
+    const released = worker.sent.filter((message) => message.type === 'release').map((message) => (message.type === 'release' ? message.chunk.length : 0));
+    const answerBytes = await bytesOf(await framedBody(detachAssets(answer).shell, document.assets));
+    expect(released.reduce((sum, size) => sum + size, 0)).toBe(answerBytes.length);
+    expect(released.every((size) => size <= 64)).toBe(true);
     expect(worker.terminated).toBe(true);
   });
 
@@ -118,11 +123,13 @@ describe('a call over the loopback channel', () => {
         { id: 'c', src: 7 },
         { id: 'd', src: '' },
         5,
+        // Larger than the reader's first carry buffer.
+        { id: 'e', src: `data:text/plain;base64,${'QUJD'.repeat(40000)}` },
       ],
     },
   };
 
-  it.each([1, 3, 11, 64, 100000])('reads the answer whole from chunks of %i bytes, split anywhere, even inside a character', async (size) => {
+  it.each([1, 3, 11, 64, 7000, 100000])('reads the answer whole from chunks of %i bytes, split anywhere, even inside a character', async (size) => {
     const worker = pairedWorker(async () => framedAnswer(opened, size));
     await expect(bulkInvoke('u', { projectPath: opened.path }, worker)).resolves.toEqual(opened);
     expect(worker.terminated).toBe(true);

@@ -10,7 +10,7 @@ import type { AnswerMemory } from './answerMemory';
 import { FrameReader, framedBody } from './bulkFrames';
 import { attachAssets, detachAssets, resolveRequestReferences } from './bulkPieces';
 
-export type BulkToWorker = { type: 'send'; url: string; body: Blob };
+export type BulkToWorker = { type: 'send'; url: string; body: Blob } | { type: 'release'; chunk: Uint8Array };
 
 export type BulkFromWorker =
   // A framed answer begins: its chunks follow as they arrive, then 'end'.
@@ -21,7 +21,7 @@ export type BulkFromWorker =
 
 /** What the page needs of a worker (a real Worker, or a stand-in in tests). */
 export interface BulkWorkerPort {
-  postMessage(message: BulkToWorker): void;
+  postMessage(message: BulkToWorker, transfer?: Transferable[]): void;
   onmessage: ((event: { data: BulkFromWorker }) => void) | null;
   onerror: ((event: unknown) => void) | null;
   terminate(): void;
@@ -86,7 +86,11 @@ export function bulkInvoke(
             frames.push(data.chunk);
           } catch (error) {
             finish(() => reject(error), false);
+            break;
           }
+          // Handing the read chunk back frees it on this page at once, instead of at its next
+          // garbage collection: 50 MB of such buffers would make that collection stall a frame.
+          worker.postMessage({ type: 'release', chunk: data.chunk }, [data.chunk.buffer]);
           break;
         case 'end':
           finish(() => {

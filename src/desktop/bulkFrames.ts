@@ -30,17 +30,6 @@ function malformed(what: string): Error {
   return new Error(`The answer of the Velto host is malformed: ${what}`);
 }
 
-function joined(parts: Uint8Array[], size: number): Uint8Array {
-  if (parts.length === 1) return parts[0];
-  const whole = new Uint8Array(size);
-  let at = 0;
-  for (const part of parts) {
-    whole.set(part, at);
-    at += part.length;
-  }
-  return whole;
-}
-
 const encoder = new TextEncoder();
 
 // A Blob turns its strings into UTF-8 itself; a frame's head needs the byte count first. Data
@@ -94,7 +83,8 @@ export async function framedBody(shell: unknown, assets: unknown[]): Promise<Blo
 /** Takes framed bytes in chunks of any size and builds the value frame by frame. */
 export class FrameReader {
   #decoder = new TextDecoder('utf-8', { fatal: true });
-  #parts: Uint8Array[] = [];
+  // The frame read so far, copied out of the chunks it came in, so that no chunk is held.
+  #carry = new Uint8Array(1 << 16);
   #have = 0;
   #need = HEAD_SIZE;
   #kind: string | null = null;
@@ -102,14 +92,19 @@ export class FrameReader {
   #assets: unknown[] = [];
   #lastAsset: Record<string, unknown> | null = null;
 
+  /** Reads `chunk`; once this returns the reader keeps no reference to it. */
   push(chunk: Uint8Array): void {
     let at = 0;
     while (at < chunk.length) {
       const take = Math.min(this.#need - this.#have, chunk.length - at);
-      this.#parts.push(chunk.subarray(at, at + take));
-      this.#have += take;
+      if (this.#have === 0 && take === this.#need) {
+        // A whole frame (or head) inside the chunk is read where it lies.
+        this.#complete(chunk.subarray(at, at + take));
+      } else {
+        this.#keep(chunk.subarray(at, at + take));
+        if (this.#have === this.#need) this.#complete(this.#carry.subarray(0, this.#need));
+      }
       at += take;
-      if (this.#have === this.#need) this.#complete(joined(this.#parts, this.#need));
     }
   }
 
@@ -120,8 +115,17 @@ export class FrameReader {
     return { shell: this.#shell.value, assets: this.#assets };
   }
 
+  #keep(piece: Uint8Array): void {
+    if (this.#carry.length < this.#need) {
+      const larger = new Uint8Array(Math.max(this.#need, this.#carry.length * 2));
+      larger.set(this.#carry.subarray(0, this.#have));
+      this.#carry = larger;
+    }
+    this.#carry.set(piece, this.#have);
+    this.#have += piece.length;
+  }
+
   #complete(bytes: Uint8Array): void {
-    this.#parts = [];
     this.#have = 0;
     if (this.#kind === null) {
       this.#kind = String.fromCharCode(bytes[0]);

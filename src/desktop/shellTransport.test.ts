@@ -93,6 +93,7 @@ describe('shell transport with the loopback channel', () => {
         onmessage: null,
         onerror: null,
         postMessage(message) {
+          if (message.type !== 'send') return;
           void (async () => {
             const chunk = new Uint8Array(await (await framedBody({ via: message.url }, [])).arrayBuffer());
             port.onmessage?.({ data: { type: 'answer', answer: null } });
