@@ -40,7 +40,6 @@ const FRAMED_QUERY = '?form=frames';
 /** A call the host refused for its references to an earlier answer: made again in full. */
 export class StaleAnswerError extends Error {}
 
-
 /**
  * The page's half: resolves with the host's result, rejects with a HostError carrying its text.
  * `release` gets the worker back once the call has ended (for the next call).
@@ -192,6 +191,7 @@ export function createBulkWorkerHalf(post: (message: BulkFromWorker, transfer?: 
   }
 
   return (message: BulkToWorker): void => {
+    // A 'release' only hands back a chunk the page has read, to be dropped here.
     if (message.type === 'send') void send(message.url, message.body);
   };
 }
