@@ -4,6 +4,7 @@
 // its own copy, instead of 50 MB of data URLs again. The host numbers its
 // answers; a reference names the number, so a reference to anything but the
 // host's last answer is refused and the call is made again in full.
+import { isRecord } from '../shared/utils/records';
 
 // Strings this long (data URLs, source texts) are compared by identity first, which is
 // immediate for the strings the answer itself held; the rest of an asset is compared as
@@ -15,10 +16,6 @@ export const SAME_AS_ANSWER = '$sameAsAnswer';
 interface AssetPrint {
   long: Array<[string, string]>;
   rest: string;
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
 function printOf(asset: Record<string, unknown>): AssetPrint {

@@ -8,6 +8,7 @@
 // A data URL becomes bytes by a UTF-8 encode alone and a string by a UTF-8
 // decode alone, never through JSON text, so a 50 MB document costs the page
 // little more than sending or receiving it.
+import { isRecord } from '../shared/utils/records';
 
 const HEAD_SIZE = 11;
 // A call's frames become bytes a Blob at a time, each of about this many bytes: a few
@@ -20,10 +21,6 @@ export const CUT_SHORT_ANSWER_MESSAGE = 'The answer of the Velto host ended in t
 export interface FramedValue {
   shell: unknown;
   assets: unknown[];
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
 function malformed(what: string): Error {

@@ -1,6 +1,7 @@
 // Splitting a project document into its assets and the rest, and joining it
 // again, for the loopback channel: a 50 MB document is mostly its `assets`,
 // which travel as frames of their own (bulkFrames.ts).
+import { isRecord } from '../shared/utils/records';
 
 /** A value with the assets of one of its records taken out, and where they came from. */
 export interface DetachedAssets {
@@ -9,10 +10,6 @@ export interface DetachedAssets {
   /** Keys from the value to the record that held the assets ([] for the value itself). */
   holder: string[] | null;
   assets: unknown[];
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
 /**
