@@ -64,15 +64,6 @@ void write_framed_answer(std::FILE* out, const nlohmann::json& shell, const nloh
   }
 }
 
-void write_framed_answer(std::FILE* out, nlohmann::json value) {
-  nlohmann::json assets;
-  if (nlohmann::json* carried = carried_assets(value)) {
-    assets = std::move(*carried);
-    *carried = nlohmann::json::array();
-  }
-  write_framed_answer(out, value, assets, SentAssets());
-}
-
 Result<nlohmann::json> parse_framed_call(std::string_view body) {
   auto first = next_frame(body);
   if (!first) return fail(first.error());

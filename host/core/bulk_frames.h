@@ -33,9 +33,6 @@ inline constexpr size_t kFrameHeadSize = 11;
 void write_framed_answer(std::FILE* out, const nlohmann::json& shell, const nlohmann::json& assets,
                          const SentAssets& request_assets);
 
-// Writes `value` to `out` as frames, its carried assets as they are.
-void write_framed_answer(std::FILE* out, nlohmann::json value);
-
 // Reads a call's arguments from frames. The error says what is malformed.
 Result<nlohmann::json> parse_framed_call(std::string_view body);
 

@@ -1,7 +1,7 @@
 // The framed form of calls and answers on the loopback channel: a call is
 // written on the page as a Blob, an answer is read on the page as its bytes
-// arrive (bulkCall.ts). Each frame is one
-// kind byte, the body's length in bytes as ten decimal digits, and the body:
+// arrive (bulkCall.ts). Each frame is one kind byte, the body's length in
+// bytes as ten decimal digits, and the body:
 //   'S'  the value's JSON text with the project's assets emptied;
 //   'A'  one asset's JSON text, in order, without its `src` when that is a string,
 //   'R'  which then follows as its own frame: the `src` text, unquoted.

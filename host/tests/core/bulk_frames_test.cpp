@@ -20,7 +20,14 @@ std::string framed_text(const json& value) {
   char* buffer = nullptr;
   size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
-  write_framed_answer(out, value);
+  // The answer's carried assets are taken out of its shell, as the channel does.
+  json shell = value;
+  json assets;
+  if (json* carried = carried_assets(shell)) {
+    assets = std::move(*carried);
+    *carried = json::array();
+  }
+  write_framed_answer(out, shell, assets, SentAssets());
   std::fclose(out);
   std::string text(buffer, size);
   std::free(buffer);
